@@ -1,0 +1,64 @@
+#include "app/command_line.h"
+
+#include <sys/utsname.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace chorechamp {
+
+Arguments::Arguments(int argc, char** argv, int first) {
+    for (int i = first; i < argc; ++i) args_.emplace_back(argv[i]);
+}
+
+std::string Arguments::valueOf(const std::string& option) {
+    if (empty()) throw UsageError(option + " needs a value");
+    return next();
+}
+
+long parseCount(const std::string& option, const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < 0)
+        throw UsageError(option + " takes a whole number of 0 or more, not \"" + text + "\"");
+    return value;
+}
+
+std::pair<int, int> parseSize(const std::string& option, const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) throw UsageError(option + " takes WIDTHxHEIGHT, e.g. 1080x1920");
+    const long w = parseCount(option, text.substr(0, x));
+    const long h = parseCount(option, text.substr(x + 1));
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+        throw UsageError(option + " takes a size from 1x1 to 16384x16384, not \"" + text + "\"");
+    return {int(w), int(h)};
+}
+
+std::string defaultDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/chorechamp";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : ".") + "/.local/share/chorechamp";
+}
+
+void ensureDirectory(const std::string& directory) {
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec || !std::filesystem::is_directory(directory))
+        throw UsageError("the data directory " + directory + " cannot be made: " + ec.message());
+}
+
+std::vector<std::string> defaultContentRoots() {
+    if (const char* root = std::getenv("CHORECHAMP_CONTENT")) return {root};
+    return {CHORECHAMP_SOURCE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR};
+}
+
+std::string hostOperatingSystem() {
+    utsname name{};
+    if (uname(&name) != 0) return "Linux";
+    return std::string(name.sysname) + " " + name.release;
+}
+
+}  // namespace chorechamp

@@ -1,0 +1,50 @@
+// chorechamp: the game's command line — play headless, and look after save files.
+#include <iostream>
+
+#include "app/commands.h"
+#include "engine/content_error.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: chorechamp COMMAND [OPTIONS]\n"
+    "commands:\n"
+    "  run    runs the game (run --help)\n"
+    "  save   shows or writes a save file (save --help)\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace chorechamp;
+    if (argc < 2) {
+        std::cerr << USAGE;
+        return 2;
+    }
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << USAGE;
+        return 0;
+    }
+    Arguments args(argc, argv, 2);
+    const char* usage = USAGE;
+    try {
+        if (command == "run") {
+            usage = RUN_USAGE;
+            return runCommand(args);
+        }
+        if (command == "save") {
+            usage = SAVE_USAGE;
+            return saveCommand(args);
+        }
+        throw UsageError("unknown command \"" + command + "\"");
+    } catch (const UsageError& e) {
+        std::cerr << "chorechamp: " << e.what() << "\n" << usage;
+        return 2;
+    } catch (const engine::ContentError& e) {
+        std::cerr << "chorechamp: broken game content: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "chorechamp: " << e.what() << "\n";
+        return 1;
+    }
+}

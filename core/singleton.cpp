@@ -1,0 +1,172 @@
+#include "core/singleton.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "core/save_format.h"
+#include "platform/device.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+#include "platform/scenes.h"
+#include "platform/sdk.h"
+#include "platform/storage.h"
+
+namespace chorechamp {
+
+namespace {
+platform::Handle<Singleton> instance;
+
+// "20261223T014512Z": when an unreadable save was put aside.
+std::string utcTimestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+}  // namespace
+
+Singleton* Singleton::Instance() { return instance.get(); }
+
+void fillUpOwnedList(std::vector<bool>& owned) {
+    if (owned.size() <= 6) owned.resize(7, false);
+}
+
+Save Singleton::newPlayerSave() {
+    Save save;
+    save.axesOwned = save.carsOwned = save.mowersOwned = {true};
+    fillUpOwnedList(save.axesOwned);
+    fillUpOwnedList(save.carsOwned);
+    fillUpOwnedList(save.mowersOwned);
+    return save;
+}
+
+std::int32_t Singleton::sceneNumberOf(std::int32_t level) {
+    // The same as subtracting LEVELS_COUNT while above it, without a loop of millions
+    // for a large level. A level below 1 (never written by the game) opens scene 1
+    // rather than a scene that does not exist.
+    if (level < 1) return 1;
+    return (level - 1) % LEVELS_COUNT + 1;
+}
+
+std::int32_t Singleton::gameModeOf(std::int32_t sceneNumber) { return (sceneNumber - 1) % GAME_MODE_COUNT + 1; }
+
+std::string Singleton::saveFilePath() { return platform::persistentDataPath() + "/gamesave.save"; }
+
+void Singleton::onCreate() {
+    if (Singleton* live = Instance(); live != nullptr && live != this) {
+        platform::destroy(object());
+        return;
+    }
+    instance = this;
+    platform::keepAcrossScenes(object());
+    gamePaused = true;
+    width = platform::screenWidth();
+    height = platform::screenHeight();
+    LoadGame();
+    audioSource = object().getComponent<platform::AudioSource>();
+    OpenLevel();
+}
+
+void Singleton::onSceneStart() {
+    platform::setTargetFrameRate(60);
+    platform::analytics::initialise();
+}
+
+void Singleton::OpenLevel() {
+    const std::int32_t scene = sceneNumberOf(currentLevel);
+    mode = gameModeOf(scene);
+    const float scale = mode == 7 ? 0.55f : 0.7f;
+    if (platform::operatingSystem().find("Android") != std::string::npos) {
+        const float scaledWidth = static_cast<float>(width) * scale;
+        const float scaledHeight = static_cast<float>(height) * scale;
+        platform::setResolution(static_cast<int>(scaledWidth), static_cast<int>(scaledHeight), true);
+    }
+    platform::loadScene("Level" + std::to_string(scene));
+    if (currentLevel != lastLevel) {
+        lastLevel = currentLevel;
+        PlayBackgroundMusic();
+    }
+}
+
+void Singleton::PlayBackgroundMusic() {
+    if (!audioSource) return;
+    audioSource->setEnabled(!disableSound);
+    audioSource->setClip(platform::load<platform::AudioClip>("Sounds/background" + std::to_string(mode)));
+    if (!disableSound) audioSource->play();
+}
+
+void Singleton::PauseBackgroundMusic() {
+    if (disableSound) {
+        if (audioSource) audioSource->stop();
+    } else {
+        PlayBackgroundMusic();
+    }
+}
+
+bool Singleton::LoadGame() {
+    const std::string path = saveFilePath();
+    Save save = newPlayerSave();
+    bool existed = false;
+    if (platform::fileExists(path)) {
+        std::string error;
+        auto bytes = platform::readFile(path, &error);
+        SaveDecodeResult decoded;
+        if (bytes) {
+            decoded = decodeSave(*bytes);
+            error = decoded.error;
+        }
+        if (decoded.save) {
+            save = std::move(*decoded.save);
+            existed = true;
+        } else {
+            // Never overwrite what we cannot read: put it aside, then start afresh.
+            const std::string base = path + ".unreadable-" + utcTimestamp();
+            std::string aside = base;
+            std::string moveError = platform::moveFileAside(path, aside);
+            for (int n = 2; !moveError.empty() && platform::fileExists(aside) && n < 100; ++n) {
+                aside = base + "-" + std::to_string(n);
+                moveError = platform::moveFileAside(path, aside);
+            }
+            platform::reportProblem("the save file " + path + " cannot be read (" + error + "); " +
+                                    (moveError.empty() ? "it was moved to " + aside
+                                                       : "it could not be moved aside: " + moveError) +
+                                    "; starting with a new player's progress");
+            save = newPlayerSave();
+        }
+    }
+    currentLevel = save.currentLevel;
+    money = save.money;
+    disableVib = save.disableVib;
+    disableSound = save.disableSound;
+    axesOwned = std::move(save.axesOwned);
+    carsOwned = std::move(save.carsOwned);
+    mowersOwned = std::move(save.mowersOwned);
+    currentAx = save.currentAx;
+    currentCar = save.currentCar;
+    currentMower = save.currentMower;
+    fillUpOwnedList(axesOwned);
+    fillUpOwnedList(carsOwned);
+    fillUpOwnedList(mowersOwned);
+    return existed;
+}
+
+void Singleton::SaveGame() {
+    Save save;
+    save.currentLevel = currentLevel;
+    save.disableVib = disableVib;
+    save.disableSound = disableSound;
+    save.axesOwned = axesOwned;
+    save.carsOwned = carsOwned;
+    save.mowersOwned = mowersOwned;
+    save.currentAx = currentAx;
+    save.currentCar = currentCar;
+    save.currentMower = currentMower;
+    save.money = money;
+    const std::string path = saveFilePath();
+    const std::string error = platform::writeFile(path, encodeSave(save));
+    if (!error.empty()) platform::reportProblem("the game could not be saved to " + path + ": " + error);
+}
+
+}  // namespace chorechamp

@@ -1,0 +1,81 @@
+#include "platform/audio.h"
+
+#include "engine/object_tree.h"
+#include "engine/scene_loader.h"
+#include "engine/content_error.h"
+#include "engine/world.h"
+
+namespace platform {
+
+namespace {
+void traceAudio(const AudioSource& source, std::string_view event, nlohmann::json fields = nlohmann::json::object()) {
+    auto& world = engine::World::current();
+    if (!engine::ObjectTree::live(source.object())) return;
+    fields["object"] = engine::ObjectTree::pathOf(source.object());
+    world.trace().add(event, std::move(fields));
+}
+}  // namespace
+
+void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
+    clip_ = std::move(clip);
+    playing_ = false;
+    traceAudio(*this, "audio.clip", {{"clip", clip_ ? nlohmann::json(clip_->path()) : nlohmann::json()}});
+}
+
+void AudioSource::play() {
+    if (!enabled() || !object().activeInHierarchy()) return;
+    playing_ = clip_ != nullptr;
+    startedAt_ = engine::World::current().time();
+    traceAudio(*this, "audio.play", {{"clip", clip_ ? nlohmann::json(clip_->path()) : nlohmann::json()}});
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    traceAudio(*this, "audio.stop");
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || !clip_ || !enabled()) return false;
+    return loop_ || engine::World::current().time() - startedAt_ < double(clip_->duration());
+}
+
+void AudioSource::setEnabled(bool enabled) {
+    if (enabled == this->enabled()) return;
+    Component::setEnabled(enabled);
+    if (!enabled) playing_ = false;
+    traceAudio(*this, "audio.enabled", {{"enabled", enabled}});
+}
+
+std::unique_ptr<Component> AudioSource::copy() const {
+    auto made = std::make_unique<AudioSource>();
+    made->clip_ = clip_;
+    made->loop_ = loop_;
+    made->volume_ = volume_;
+    return made;
+}
+
+}  // namespace platform
+
+namespace engine {
+// {"type": "AudioSource", "clip": "Sounds/Tap", "loop": true, "volume": 0.8, "enabled": true}
+void readAudioSource(platform::Object& object, const nlohmann::json& spec, const std::string& where) {
+    auto& source = object.addComponent<platform::AudioSource>();
+    for (const auto& [key, value] : spec.items()) {
+        if (key == "type") continue;
+        if (key == "loop" && value.is_boolean()) {
+            source.setLoop(value.get<bool>());
+        } else if (key == "volume" && value.is_number()) {
+            source.setVolume(value.get<float>());
+        } else if (key == "enabled" && value.is_boolean()) {
+            source.setEnabled(value.get<bool>());
+        } else if (key == "clip" && value.is_string()) {
+            auto typed = std::dynamic_pointer_cast<const platform::AudioClip>(
+                World::current().resources().load(value.get<std::string>()));
+            if (!typed) throw ContentError(where + ".clip: no audio clip \"" + value.get<std::string>() + "\"");
+            source.setClip(std::move(typed));
+        } else {
+            throw ContentError(where + ": AudioSource has no setting \"" + key + "\" of that kind");
+        }
+    }
+}
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/content_error.h"
+#include "engine/scene_loader.h"
+
+namespace engine {
+
+namespace {
+thread_local World* currentWorld = nullptr;
+
+const char* statusName(platform::analytics::ProgressionStatus status) {
+    switch (status) {
+        case platform::analytics::ProgressionStatus::Start: return "start";
+        case platform::analytics::ProgressionStatus::Complete: return "complete";
+        case platform::analytics::ProgressionStatus::Fail: return "fail";
+    }
+    return "unknown";
+}
+}  // namespace
+
+World::World(WorldSettings settings, const platform::ScriptRegistry& scripts)
+    : settings_(std::move(settings)),
+      scripts_(scripts),
+      previous_(currentWorld),
+      resources_(settings_.contentRoots),
+      tree_(*this) {
+    currentWorld = this;
+    resolution_ = {settings_.screenWidth, settings_.screenHeight};
+    if (settings_.sdkLogPath.empty() && !settings_.dataDirectory.empty())
+        settings_.sdkLogPath = settings_.dataDirectory + "/sdk-calls.jsonl";
+    pendingScene_ = settings_.firstScene;
+}
+
+World::~World() {
+    for (auto& r : routines_) r.handle.destroy();
+    routines_.clear();
+    currentWorld = previous_;
+}
+
+World& World::current() {
+    assert(currentWorld != nullptr);
+    return *currentWorld;
+}
+
+bool World::hasCurrent() { return currentWorld != nullptr; }
+
+void World::removeSystem(WorldSystem& system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
+}
+
+void World::run(long frames) {
+    for (long i = 0; i < frames; ++i) step();
+}
+
+void World::step() {
+    ++frame_;
+    // Time is a product, not a running sum, so long runs do not drift.
+    time_ = double(frame_ - 1) * double(FRAME_SECONDS);
+    trace_.setFrame(frame_);
+
+    if (pendingScene_) switchScene();                           // 1
+    input_ = pendingInput_;                                     // 2
+    while (physicsTime_ + PHYSICS_SECONDS <= time_ + 1e-9) {    // 3
+        physicsTime_ += PHYSICS_SECONDS;
+        for (auto* s : systems_) s->fixedStep(PHYSICS_SECONDS);
+    }
+    for (auto* s : systems_) s->handlePresses();                // 4
+    runFrameUpdates();                                          // 5
+    resumeRoutines();                                           // 6
+    for (auto* s : systems_) s->animate(FRAME_SECONDS);         // 7
+    tree_.flushDestroys();                                      // 8
+    for (auto* s : systems_) s->render();                       // 9
+}
+
+void World::switchScene() {
+    const std::string name = std::move(*pendingScene_);
+    pendingScene_.reset();
+    const std::string file = resources_.sceneFile(name);
+    if (file.empty()) throw ContentError("no scene named \"" + name + "\"");
+    // The new scene is read in full before the old one goes, so a broken file leaves
+    // the running scene as it was.
+    SceneLoader loader(scripts_, resources_);
+    auto roots = loader.loadScene(file);
+    tree_.clearScene();
+    std::erase_if(routines_, [](RoutineEntry& r) {
+        if (r.owner) return false;
+        r.handle.destroy();
+        return true;
+    });
+    for (auto* s : systems_) s->sceneChanged();
+    for (auto& r : roots) tree_.addRoot(std::move(r), false);
+    sceneName_ = name;
+    trace_.add("scene.loaded", {{"scene", name}});
+    tree_.createAndStartScene();
+}
+
+void World::runFrameUpdates() {
+    tree_.collectBehaviours(updateList_);
+    // Scripts may show, hide or destroy others as we go; destroys wait until step 8, so
+    // the pointers stay valid, and each is checked again before its call.
+    for (platform::Behaviour* script : updateList_) {
+        if (!ObjectTree::runsCallbacks(*script)) continue;
+        if (!ObjectTree::started(*script)) {
+            ObjectTree::markStarted(*script);
+            script->onSceneStart();
+            if (!ObjectTree::runsCallbacks(*script)) continue;
+        }
+        script->onFrame();
+    }
+}
+
+void World::startRoutine(platform::Behaviour& owner, platform::Routine routine) {
+    auto handle = routine.release();
+    if (!handle) return;
+    handle.resume();
+    if (handle.done()) {
+        handle.destroy();
+        return;
+    }
+    routines_.push_back({handle, platform::Handle<platform::Behaviour>(&owner), time_ + handle.promise().waitSeconds});
+}
+
+void World::resumeRoutines() {
+    // Routines started while resuming are appended and wait for a later frame.
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry& entry = routines_[i];
+        if (!entry.handle) continue;
+        if (!entry.owner) {
+            entry.handle.destroy();
+            entry.handle = {};
+            continue;
+        }
+        if (time_ + 1e-9 < entry.resumeAt) continue;
+        auto handle = entry.handle;
+        handle.resume();
+        RoutineEntry& after = routines_[i];  // the vector may have grown
+        if (handle.done()) {
+            handle.destroy();
+            after.handle = {};
+        } else {
+            after.resumeAt = time_ + handle.promise().waitSeconds;
+        }
+    }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+
+    if (socialInitialising_ && frame_ >= socialReadyFrame_) {
+        socialInitialising_ = false;
+        socialInitialised_ = true;
+        trace_.add("sdk", {{"sdk", "social"}, {"call", "initialised"}});
+        if (auto callback = std::move(socialCallback_)) callback();
+    }
+}
+
+void World::setApplicationPaused(bool paused) {
+    trace_.add("application.pause", {{"paused", paused}});
+    tree_.collectBehaviours(updateList_);
+    for (platform::Behaviour* script : updateList_)
+        if (ObjectTree::runsCallbacks(*script)) script->onApplicationPause(paused);
+}
+
+void World::requestScene(std::string name) {
+    trace_.add("scene.requested", {{"scene", name}});
+    pendingScene_ = std::move(name);
+}
+
+void World::setResolution(int width, int height, bool fullScreen) {
+    resolution_ = {width, height};
+    trace_.add("resolution.requested", {{"width", width}, {"height", height}, {"fullScreen", fullScreen}});
+}
+
+void World::setTargetFrameRate(int fps) {
+    targetFrameRate_ = fps;
+    trace_.add("frameRate.set", {{"fps", fps}});
+}
+
+void World::logSdkCall(nlohmann::json call) {
+    if (settings_.writeSdkLog && !settings_.sdkLogPath.empty()) {
+        if (std::FILE* f = std::fopen(settings_.sdkLogPath.c_str(), "a")) {
+            nlohmann::json line = call;
+            line["frame"] = frame_;
+            const std::string text = line.dump() + "\n";
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
+    trace_.add("sdk", std::move(call));
+}
+
+void World::socialInitialise(std::function<void()> onInitialised) {
+    logSdkCall({{"sdk", "social"}, {"call", "initialise"}});
+    if (socialInitialised_ || socialInitialising_) return;
+    socialInitialising_ = true;
+    socialReadyFrame_ = frame_ + settings_.socialInitialiseFrames;
+    socialCallback_ = std::move(onInitialised);
+}
+
+bool World::socialIsInitialised() {
+    logSdkCall({{"sdk", "social"}, {"call", "isInitialised"}, {"result", socialInitialised_}});
+    return socialInitialised_;
+}
+
+void World::socialActivateApp() { logSdkCall({{"sdk", "social"}, {"call", "activateApp"}}); }
+
+void World::analyticsInitialise() { logSdkCall({{"sdk", "analytics"}, {"call", "initialise"}}); }
+
+void World::analyticsProgression(platform::analytics::ProgressionStatus status, std::string_view progression) {
+    logSdkCall({{"sdk", "analytics"}, {"call", "progression"}, {"status", statusName(status)}, {"progression", progression}});
+}
+
+void World::reportProblem(const std::string& message) {
+    trace_.add("problem", {{"message", message}});
+    std::cerr << "chorechamp: " << message << "\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+// World: the running game — the scene tree, the frame loop, routines, resources and
+// the headless back ends of every service. One World is current at a time; the
+// platform functions the game calls act on it. The command line, the desktop front end
+// and the tests make a World and drive it frame by frame.
+//
+// One frame (step), always in this order:
+//   1. a pending scene switch (the first frame loads the first scene): creations, then
+//      scene starts of the new scene's scripts;
+//   2. input sample: the touches and mouse state given for this frame become current;
+//   3. fixed physics steps of 0.02 s, with their contact callbacks;
+//   4. presses on colliders and interface clicks;
+//   5. per-frame updates (onFrame) in hierarchy order, each script's scene start first
+//      if it has not had one;
+//   6. routines whose wait is over;
+//   7. animation (with clip events) and particles;
+//   8. deferred destroys;
+//   9. render.
+// Headless, every frame lasts exactly 1/60 s, so the same input gives the same result.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/object_tree.h"
+#include "engine/resource_store.h"
+#include "engine/trace.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/routine.h"
+#include "platform/script_registry.h"
+#include "platform/sdk.h"
+
+namespace engine {
+
+struct WorldSettings {
+    // Folders searched for scenes ("scenes/NAME.json"), prefabs and resources, in order.
+    std::vector<std::string> contentRoots;
+    std::string dataDirectory;      // the persistent data directory
+    std::string operatingSystem;    // the description the game sees
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::string firstScene = "Boot";
+    // Frames after initialise() when the social-network stand-in reports it is done.
+    int socialInitialiseFrames = 1;
+    // The SDK stand-ins append each call here; empty: dataDirectory + "/sdk-calls.jsonl".
+    std::string sdkLogPath;
+    bool writeSdkLog = true;
+};
+
+// The pointer state of one frame, as a phone or a mouse gives it.
+struct InputFrame {
+    std::vector<platform::Touch> touches;
+    bool primaryButtonHeld = false;
+    platform::Vector2 pointer;  // mouse position; the first touch overrides it
+};
+
+// Engine parts that take part in the frame (physics, interface, animation, render).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void fixedStep(float /*seconds*/) {}
+    virtual void handlePresses() {}
+    virtual void animate(float /*seconds*/) {}
+    virtual void render() {}
+    virtual void sceneChanged() {}
+};
+
+class World {
+public:
+    World(WorldSettings settings, const platform::ScriptRegistry& scripts);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the platform functions act on: the most recently made live one.
+    static World& current();
+    static bool hasCurrent();
+
+    static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+    static constexpr float PHYSICS_SECONDS = 0.02f;
+
+    void step();
+    void run(long frames);
+
+    long frame() const { return frame_; }
+    double time() const { return time_; }
+    const WorldSettings& settings() const { return settings_; }
+    Trace& trace() { return trace_; }
+    ObjectTree& tree() { return tree_; }
+    ResourceStore& resources() { return resources_; }
+    const platform::ScriptRegistry& scripts() const { return scripts_; }
+
+    // Input for the next frames (kept until changed).
+    void setInput(InputFrame input) { pendingInput_ = std::move(input); }
+    const InputFrame& input() const { return input_; }
+
+    // The application goes to the background (true) or comes back (false).
+    void setApplicationPaused(bool paused);
+
+    void requestScene(std::string name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    void addSystem(WorldSystem& system) { systems_.push_back(&system); }
+    void removeSystem(WorldSystem& system);
+
+    // Routines.
+    void startRoutine(platform::Behaviour& owner, platform::Routine routine);
+    std::size_t routineCount() const { return routines_.size(); }
+
+    // Device state the game set, for tests and front ends.
+    const std::string& operatingSystem() const { return settings_.operatingSystem; }
+    platform::Resolution resolution() const { return resolution_; }
+    void setResolution(int width, int height, bool fullScreen);
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps);
+
+    // SDK stand-ins.
+    void socialInitialise(std::function<void()> onInitialised);
+    bool socialIsInitialised();
+    void socialActivateApp();
+    void analyticsInitialise();
+    void analyticsProgression(platform::analytics::ProgressionStatus status, std::string_view progression);
+
+    void reportProblem(const std::string& message);
+
+private:
+    void switchScene();
+    void runFrameUpdates();
+    void resumeRoutines();
+    void logSdkCall(nlohmann::json call);
+
+    struct RoutineEntry {
+        std::coroutine_handle<platform::Routine::promise_type> handle;
+        platform::Handle<platform::Behaviour> owner;
+        double resumeAt = 0.0;
+    };
+
+    WorldSettings settings_;
+    const platform::ScriptRegistry& scripts_;
+    World* previous_ = nullptr;
+    Trace trace_;
+    ResourceStore resources_;
+    ObjectTree tree_;
+    std::vector<WorldSystem*> systems_;
+
+    long frame_ = 0;
+    double time_ = 0.0;
+    double physicsTime_ = 0.0;
+    std::optional<std::string> pendingScene_;
+    std::string sceneName_;
+
+    InputFrame pendingInput_;
+    InputFrame input_;
+
+    std::vector<RoutineEntry> routines_;
+    std::vector<platform::Behaviour*> updateList_;
+
+    platform::Resolution resolution_;
+    int targetFrameRate_ = -1;
+
+    bool socialInitialising_ = false;
+    bool socialInitialised_ = false;
+    long socialReadyFrame_ = 0;
+    std::function<void()> socialCallback_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// The device the game runs on: operating-system description, screen and resolution,
+// frame timing, vibration and iOS-style haptic feedback. The engine binds each to a
+// back end (a real window, or headless recorders that tests and traces read).
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace platform {
+
+// The operating-system description, e.g. "Android OS 14 / API-34" or "Windows 11".
+// Platform differences are substring tests on it, made at each use.
+const std::string& operatingSystem();
+
+// Native screen size in pixels.
+int screenWidth();
+int screenHeight();
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+};
+Resolution currentResolution();
+void setResolution(int width, int height, bool fullScreen);
+
+void setTargetFrameRate(int framesPerSecond);
+// Duration of the current frame, in seconds.
+float frameTime();
+// Game time since start, in seconds.
+double timeSinceStart();
+
+// Android vibration: one pulse, or a pattern of alternating wait and vibrate durations
+// starting with a wait, repeated from repeatIndex (-1: played once).
+void vibrate(long milliseconds);
+void vibratePattern(std::span<const long> durations, int repeatIndex);
+
+// iOS-style system haptic feedback.
+enum class HapticFeedback { ImpactLight, Success, Failure };
+void hapticFeedback(HapticFeedback type);
+
+}  // namespace platform

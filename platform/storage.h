@@ -1,0 +1,29 @@
+// The application's persistent data directory and the few file operations the game
+// needs there. Writes are crash-safe: the old file is replaced only by a complete,
+// flushed new one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The per-application writable directory kept across updates (no trailing slash).
+const std::string& persistentDataPath();
+
+bool fileExists(const std::string& path);
+// The whole file; none with *error set when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::string* error);
+// Empty on success, otherwise the reason; on failure the previous file is intact.
+std::string writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// Renames a file to a name that must not exist yet. Empty on success, else the reason.
+std::string moveFileAside(const std::string& from, const std::string& to);
+
+// Tells the engine's trace and the player's console something went wrong that the
+// game recovered from (a save that could not be written or read).
+void reportProblem(const std::string& message);
+
+}  // namespace platform

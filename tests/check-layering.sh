@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The game (core/, hud/, jobs/) includes only platform/ headers, its own headers and
+# the standard library; the engine never includes a game header.
+set -u
+root=$1
+status=0
+game=$(grep -rnE '^\s*#\s*include\s*[<"]' "$root"/core "$root"/hud "$root"/jobs 2>/dev/null \
+  | grep -vE '#\s*include\s*"(platform|core|hud|jobs)/' \
+  | grep -vE '#\s*include\s*<[a-z_0-9]+(\.h)?>' )
+if [ -n "$game" ]; then echo "game code includes something besides platform/, game and standard headers:"; echo "$game"; status=1; fi
+engine=$(grep -rnE '#\s*include\s*"(core|hud|jobs|app)/' "$root"/engine "$root"/platform 2>/dev/null)
+if [ -n "$engine" ]; then echo "engine or platform code includes a game header:"; echo "$engine"; status=1; fi
+[ $status -eq 0 ] && echo "layering ok"
+exit $status
