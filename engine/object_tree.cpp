@@ -30,7 +30,7 @@ Object* descend(const Object& from, const std::vector<std::string_view>& parts, 
     if (index == parts.size()) return const_cast<Object*>(&from);
     for (std::size_t i = 0; i < from.childCount(); ++i) {
         Object& child = from.child(i);
-        if (!child.activeSelf() || child.name() != parts[index]) continue;
+        if (!child.activeSelf() || ObjectTree::pendingDestroy(child) || child.name() != parts[index]) continue;
         if (Object* found = descend(child, parts, index + 1)) return found;
     }
     return nullptr;
@@ -39,7 +39,7 @@ Object* descend(const Object& from, const std::vector<std::string_view>& parts, 
 // Depth-first over active objects: the first whose name is parts[0] and from which
 // the rest of the path can be followed.
 Object* searchActive(const Object& object, const std::vector<std::string_view>& parts) {
-    if (!object.activeSelf()) return nullptr;
+    if (!object.activeSelf() || ObjectTree::pendingDestroy(object)) return nullptr;
     if (object.name() == parts[0])
         if (Object* found = descend(object, parts, 1)) return found;
     for (std::size_t i = 0; i < object.childCount(); ++i)

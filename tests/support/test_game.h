@@ -1,0 +1,77 @@
+// TestGame: a headless World for tests — a fresh temporary data directory, the game's
+// script types (plus any a test adds), the real content and the tests' fixture
+// scenes, driven frame by frame. Helpers read what the trace recorded.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/world.h"
+#include "platform/script_registry.h"
+
+namespace testing_support {
+
+// A directory under /tmp that is removed with everything in it.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct TestGameOptions {
+    std::string operatingSystem = "iOS 17.2";
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::string firstScene = "Boot";
+    // Existing data directory to use instead of a fresh one (e.g. to start a second run
+    // on the same save file).
+    std::string dataDirectory;
+    // Registers extra script types (test scripts) beside the game's.
+    std::function<void(platform::ScriptRegistry&)> extraScripts;
+    int socialInitialiseFrames = 1;
+};
+
+class TestGame {
+public:
+    explicit TestGame(TestGameOptions options = {});
+    // The world refers to the scripts table inside, so a TestGame stays where it is made.
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
+
+    engine::World& world() { return *world_; }
+    const std::string& dataDirectory() const { return dataDirectory_; }
+    std::string saveFile() const { return dataDirectory_ + "/gamesave.save"; }
+
+    void step(long frames = 1) { world_->run(frames); }
+
+    // Events of one kind, and the number of them.
+    std::vector<nlohmann::json> events(std::string_view name) const { return world_->trace().named(name); }
+    std::size_t count(std::string_view name) const { return events(name).size(); }
+    // Forgets what was recorded so far, to look at what comes next.
+    void clearTrace() { world_->trace().clear(); }
+
+private:
+    std::unique_ptr<TemporaryDirectory> ownDirectory_;
+    std::string dataDirectory_;
+    platform::ScriptRegistry scripts_;
+    std::unique_ptr<engine::World> world_;
+};
+
+// The content folders tests read: the fixtures, then the game's own.
+std::vector<std::string> testContentRoots();
+
+// Writes a file (binary) and reads one back.
+void writeBytes(const std::string& file, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> readBytes(const std::string& file);
+
+}  // namespace testing_support
