@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <utility>
 #include <cassert>
 #include <cstdio>
 #include <iostream>
@@ -65,6 +66,7 @@ void World::step() {
 
     if (pendingScene_) switchScene();                           // 1
     input_ = pendingInput_;                                     // 2
+    for (bool paused : std::exchange(pendingPauses_, {})) deliverApplicationPause(paused);
     while (physicsTime_ + PHYSICS_SECONDS <= time_ + 1e-9) {    // 3
         physicsTime_ += PHYSICS_SECONDS;
         for (auto* s : systems_) s->fixedStep(PHYSICS_SECONDS);
@@ -157,7 +159,7 @@ void World::resumeRoutines() {
     }
 }
 
-void World::setApplicationPaused(bool paused) {
+void World::deliverApplicationPause(bool paused) {
     trace_.add("application.pause", {{"paused", paused}});
     tree_.collectBehaviours(updateList_);
     for (platform::Behaviour* script : updateList_)

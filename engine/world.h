@@ -98,8 +98,9 @@ public:
     void setInput(InputFrame input) { pendingInput_ = std::move(input); }
     const InputFrame& input() const { return input_; }
 
-    // The application goes to the background (true) or comes back (false).
-    void setApplicationPaused(bool paused);
+    // The application goes to the background (true) or comes back (false); scripts
+    // hear of it with the next frame's input sample.
+    void setApplicationPaused(bool paused) { pendingPauses_.push_back(paused); }
 
     void requestScene(std::string name);
     const std::string& sceneName() const { return sceneName_; }
@@ -153,7 +154,10 @@ private:
     std::optional<std::string> pendingScene_;
     std::string sceneName_;
 
+    void deliverApplicationPause(bool paused);
+
     InputFrame pendingInput_;
+    std::vector<bool> pendingPauses_;
     InputFrame input_;
 
     std::vector<RoutineEntry> routines_;

@@ -80,7 +80,10 @@ TEST(FrameLoop, ApplicationPauseReachesEveryActiveScript) {
     game.step();
     game.world().setApplicationPaused(true);
     game.world().setApplicationPaused(false);
-    EXPECT_EQ(probe("Newcomer").ownLog, (std::vector<std::string>{"create", "start", "frame", "pause", "resume"}));
+    EXPECT_EQ(probe("Newcomer").ownLog.size(), 3u) << "heard with the next frame's input";
+    game.step();
+    EXPECT_EQ(probe("Newcomer").ownLog,
+              (std::vector<std::string>{"create", "start", "frame", "pause", "resume", "frame"}));
 }
 
 TEST(FrameLoop, TheSameInputGivesTheSameTraceBitForBit) {

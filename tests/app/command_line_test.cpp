@@ -1,0 +1,184 @@
+// The chorechamp command as a player's support or a script uses it: headless runs and
+// their trace, save files shown and written, and clear errors for wrong arguments.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/save_format.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+using testing_support::TemporaryDirectory;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;  // standard output and standard error together
+};
+
+Result chorechamp(const std::string& arguments) {
+    const std::string command = std::string(CHORECHAMP_BINARY) + " " + arguments + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<nlohmann::json> traceLines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+std::vector<nlohmann::json> named(const std::vector<nlohmann::json>& lines, const std::string& event) {
+    std::vector<nlohmann::json> found;
+    for (const auto& l : lines)
+        if (l["event"] == event) found.push_back(l);
+    return found;
+}
+
+TEST(RunCommand, ANewPlayerBootsIntoLevelOneWithItsMusicAndBothServices) {
+    TemporaryDirectory dir;
+    const auto r = chorechamp("run --headless --frames 30 --data-dir " + dir.path() + " --trace " + dir.path() + "/t.jsonl");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto lines = traceLines(dir.path() + "/t.jsonl");
+    const auto scenes = named(lines, "scene.loaded");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0]["scene"], "Boot");
+    EXPECT_EQ(scenes[1]["scene"], "Level1");
+    const auto music = named(lines, "audio.play");
+    ASSERT_FALSE(music.empty());
+    EXPECT_EQ(music[0]["object"], "GameManager");
+    EXPECT_EQ(music[0]["clip"], "Sounds/background1");
+    std::vector<std::string> calls;
+    for (const auto& e : named(lines, "sdk")) calls.push_back(e["sdk"].get<std::string>() + "." + e["call"].get<std::string>());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "analytics.initialise"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "social.initialise"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "social.activateApp"), calls.end());
+    for (const auto& l : lines) EXPECT_TRUE(l["frame"].is_number_integer()) << l.dump();
+    // The SDK stand-ins log each call in the data directory.
+    std::size_t callsMade = 0;
+    for (const auto& e : named(lines, "sdk")) callsMade += e["call"] != "initialised";
+    EXPECT_EQ(traceLines(dir.path() + "/sdk-calls.jsonl").size(), callsMade);
+}
+
+TEST(RunCommand, AnAndroidPhoneAtLevelSevenAsksForTheMowingResolution) {
+    TemporaryDirectory dir;
+    ASSERT_EQ(chorechamp("save set " + dir.path() + "/gamesave.save currentLevel=7").exitCode, 0);
+    const auto r = chorechamp("run --headless --frames 3 --os \"Android 14\" --screen 1080x2340 --data-dir " +
+                              dir.path() + " --trace " + dir.path() + "/t.jsonl");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto lines = traceLines(dir.path() + "/t.jsonl");
+    const auto requested = named(lines, "resolution.requested");
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested[0]["width"], 594);
+    EXPECT_EQ(requested[0]["height"], 1287);
+    EXPECT_EQ(requested[0]["fullScreen"], true);
+    EXPECT_EQ(named(lines, "scene.loaded").back()["scene"], "Level7");
+}
+
+TEST(RunCommand, ReplaysRecordedInputAndRefusesABrokenInputFile) {
+    TemporaryDirectory dir;
+    std::ofstream(dir.path() + "/input.jsonl") << "{\"frame\": 2, \"pause\": true}\n{\"frame\": 3, \"pause\": false}\n";
+    const auto r = chorechamp("run --headless --frames 5 --data-dir " + dir.path() + " --input " + dir.path() +
+                              "/input.jsonl --trace " + dir.path() + "/t.jsonl");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto pauses = named(traceLines(dir.path() + "/t.jsonl"), "application.pause");
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0]["frame"], 2);
+    EXPECT_EQ(pauses[1]["paused"], false);
+
+    std::ofstream(dir.path() + "/bad.jsonl") << "{\"frame\": 1}\n{\"frame\": 2, \"touches\": [{\"x\": 1}]}\n";
+    const auto bad = chorechamp("run --headless --data-dir " + dir.path() + " --input " + dir.path() + "/bad.jsonl");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find("bad.jsonl:2"), std::string::npos) << bad.out;
+}
+
+TEST(SaveCommand, SetThenShowGivesTheTenFieldsAsWritten) {
+    TemporaryDirectory dir;
+    const std::string file = dir.path() + "/gamesave.save";
+    ASSERT_EQ(chorechamp("save set " + file + " currentLevel=12 money=2147483647 disableVib=true currentCar=3 "
+                                              "axesOwned=1101000 carsOwned=111100011 mowersOwned=")
+                  .exitCode,
+              0);
+    // A second set starts from what the file holds.
+    ASSERT_EQ(chorechamp("save set " + file + " disableSound=1").exitCode, 0);
+    const auto shown = chorechamp("save show " + file);
+    ASSERT_EQ(shown.exitCode, 0) << shown.out;
+    EXPECT_EQ(shown.out,
+              "{\"currentLevel\":12,\"money\":2147483647,\"disableVib\":true,\"disableSound\":true,\"currentAx\":0,"
+              "\"currentCar\":3,\"currentMower\":0,\"axesOwned\":\"1101000\",\"carsOwned\":\"111100011\","
+              "\"mowersOwned\":\"\"}\n");
+    // What `set` starts from for a new file is a new player's record.
+    const std::string fresh = dir.path() + "/fresh.save";
+    ASSERT_EQ(chorechamp("save set " + fresh).exitCode, 0);
+    EXPECT_NE(chorechamp("save show " + fresh).out.find("\"currentLevel\":1,\"money\":0,"), std::string::npos);
+    EXPECT_NE(chorechamp("save show " + fresh).out.find("\"axesOwned\":\"1000000\""), std::string::npos);
+}
+
+TEST(SaveCommand, AnUnreadableFileGivesAReasonAndIsNeverOverwritten) {
+    TemporaryDirectory dir;
+    const std::string file = dir.path() + "/gamesave.save";
+    const std::vector<std::uint8_t> garbage = {0x00, 0x01, 0x00, 0x00, 0x00, 0xff};
+    testing_support::writeBytes(file, garbage);
+    const auto shown = chorechamp("save show " + file);
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.out.find("not a readable save file"), std::string::npos) << shown.out;
+    EXPECT_EQ(chorechamp("save set " + file + " money=5").exitCode, 1);
+    EXPECT_EQ(testing_support::readBytes(file), garbage);
+    const auto missing = chorechamp("save show " + dir.path() + "/none.save");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("no such save file"), std::string::npos);
+}
+
+TEST(CommandLine, WrongArgumentsAreUsageErrorsAndHelpIsEverywhere) {
+    TemporaryDirectory dir;
+    const std::string file = dir.path() + "/x.save";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", 2, "usage: chorechamp COMMAND"},
+        {"--help", 0, "usage: chorechamp COMMAND"},
+        {"fly", 2, "unknown command \"fly\""},
+        {"run --help", 0, "usage: chorechamp run"},
+        {"run --headless --speed 3", 2, "unknown option \"--speed\""},
+        {"run --headless --frames", 2, "--frames needs a value"},
+        {"run --headless --frames -4", 2, "whole number"},
+        {"run --headless --screen 1080", 2, "WIDTHxHEIGHT"},
+        {"run", 2, "add --headless"},
+        {"save --help", 0, "usage: chorechamp save"},
+        {"save set --help", 0, "usage: chorechamp save"},
+        {"save", 2, "save needs show or set"},
+        {"save erase " + file, 2, "unknown save action"},
+        {"save set " + file + " level=3", 2, "unknown field \"level\""},
+        {"save set " + file + " money=lots", 2, "32-bit whole number"},
+        {"save set " + file + " currentLevel=2147483648", 2, "32-bit whole number"},
+        {"save set " + file + " disableVib=maybe", 2, "true or false"},
+        {"save set " + file + " axesOwned=10x", 2, "0s and 1s"},
+        {"save set " + file + " money", 2, "field=value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto r = chorechamp(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no failed set wrote anything";
+}
+
+}  // namespace
