@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/component_readers.h"
 #include "engine/content_error.h"
 #include "engine/object_tree.h"
 #include "engine/resource_store.h"
@@ -15,11 +14,7 @@ using platform::Object;
 namespace {
 
 std::map<std::string, SceneLoader::ComponentReader, std::less<>>& componentReaders() {
-    static std::map<std::string, SceneLoader::ComponentReader, std::less<>> readers = [] {
-        std::map<std::string, SceneLoader::ComponentReader, std::less<>> builtIn;
-        builtIn["AudioSource"] = readAudioSource;
-        return builtIn;
-    }();
+    static std::map<std::string, SceneLoader::ComponentReader, std::less<>> readers;
     return readers;
 }
 

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/content_error.h"
+#include "engine/engine_modules.h"
 #include "engine/scene_loader.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ World::World(WorldSettings settings, const platform::ScriptRegistry& scripts)
     if (settings_.sdkLogPath.empty() && !settings_.dataDirectory.empty())
         settings_.sdkLogPath = settings_.dataDirectory + "/sdk-calls.jsonl";
     pendingScene_ = settings_.firstScene;
+    installModules(*this);
 }
 
 World::~World() {
@@ -49,6 +51,11 @@ World& World::current() {
 }
 
 bool World::hasCurrent() { return currentWorld != nullptr; }
+
+void World::adoptSystem(std::unique_ptr<WorldSystem> system) {
+    systems_.push_back(system.get());
+    ownedSystems_.push_back(std::move(system));
+}
 
 void World::removeSystem(WorldSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());

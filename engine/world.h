@@ -106,6 +106,15 @@ public:
     const std::string& sceneName() const { return sceneName_; }
 
     void addSystem(WorldSystem& system) { systems_.push_back(&system); }
+    // Like addSystem, and the world keeps it until it is destroyed.
+    void adoptSystem(std::unique_ptr<WorldSystem> system);
+    // The first system of type T, or none.
+    template <class T>
+    T* system() const {
+        for (auto* s : systems_)
+            if (auto* typed = dynamic_cast<T*>(s)) return typed;
+        return nullptr;
+    }
     void removeSystem(WorldSystem& system);
 
     // Routines.
@@ -145,6 +154,9 @@ private:
     World* previous_ = nullptr;
     Trace trace_;
     ResourceStore resources_;
+    // Before the tree, so systems outlive the objects. Components never reach the world
+    // from their destructors; systems keep Handles and skip what is gone.
+    std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     ObjectTree tree_;
     std::vector<WorldSystem*> systems_;
 

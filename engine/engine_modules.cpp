@@ -1,0 +1,20 @@
+#include "engine/engine_modules.h"
+
+#include "engine/component_readers.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void ModuleInstaller::addComponentType(std::string type, SceneLoader::ComponentReader reader) {
+    SceneLoader::addComponentType(std::move(type), std::move(reader));
+}
+
+void ModuleInstaller::addSystem(std::unique_ptr<WorldSystem> system) { world_.adoptSystem(std::move(system)); }
+
+void installModules(World& world) {
+    ModuleInstaller installer(world);
+    installer.addComponentType("AudioSource", readAudioSource);
+    // Each module adds one line here.
+}
+
+}  // namespace engine
