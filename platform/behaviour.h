@@ -10,11 +10,14 @@
 //   onCollisionBegin2D / onCollisionStay2D   2D contacts, on both objects;
 //   onPress             when the pointer goes down over this object's collider;
 //   onApplicationPause  true when the application goes to the background, false when
-//                       it comes back.
+//                       it comes back;
+//   onAnimationEvent    an animation clip playing on this object reached an event
+//                       naming one of this script's methods, with an int argument.
 // Scripts are made by type name through the ScriptRegistry.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/component.h"
 #include "platform/fields.h"
@@ -37,6 +40,8 @@ public:
     virtual void onCollisionStay2D(Object& /*other*/) {}
     virtual void onPress() {}
     virtual void onApplicationPause(bool /*paused*/) {}
+    // True when this script has the named method (and ran it).
+    virtual bool onAnimationEvent(std::string_view /*method*/, int /*argument*/) { return false; }
 
     // The fields a scene file may set; see FieldDeclarations.
     virtual void declareFields(FieldDeclarations& /*fields*/) {}
