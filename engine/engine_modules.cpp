@@ -1,6 +1,7 @@
 #include "engine/engine_modules.h"
 
 #include "engine/component_readers.h"
+#include "engine/interface/interface_system.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void ModuleInstaller::addSystem(std::unique_ptr<WorldSystem> system) { world_.ad
 void installModules(World& world) {
     ModuleInstaller installer(world);
     installer.addComponentType("AudioSource", readAudioSource);
+    installInterface(installer);
     // Each module adds one line here.
 }
 

@@ -63,8 +63,8 @@ Object* spawn(const Prefab& prefab) {
 
 // Device.
 const std::string& operatingSystem() { return world().operatingSystem(); }
-int screenWidth() { return world().settings().screenWidth; }
-int screenHeight() { return world().settings().screenHeight; }
+int screenWidth() { return world().resolution().width; }
+int screenHeight() { return world().resolution().height; }
 Resolution currentResolution() { return world().resolution(); }
 void setResolution(int width, int height, bool fullScreen) { world().setResolution(width, height, fullScreen); }
 void setTargetFrameRate(int framesPerSecond) { world().setTargetFrameRate(framesPerSecond); }

@@ -12,7 +12,8 @@ namespace platform {
 // Platform differences are substring tests on it, made at each use.
 const std::string& operatingSystem();
 
-// Native screen size in pixels.
+// The screen size in pixels the game renders at and reads input in: the native size
+// until the game asks for another resolution, then that one (as on a phone).
 int screenWidth();
 int screenHeight();
 

@@ -1,0 +1,332 @@
+// The interface components, their layout on screen, their trace events and their
+// scene-file readers.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content_error.h"
+#include "engine/engine_modules.h"
+#include "engine/interface/interface_system.h"
+#include "engine/object_tree.h"
+#include "engine/world.h"
+#include "platform/device.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+namespace {
+
+void traceChange(const Component& c, std::string_view event, nlohmann::json fields) {
+    if (!engine::ObjectTree::live(c.object())) return;
+    fields["object"] = engine::ObjectTree::pathOf(c.object());
+    engine::World::current().trace().add(event, std::move(fields));
+}
+
+// Pixels per reference unit for everything below the canvas above this object.
+float canvasScale() { return Canvas::scaleFor(platform::screenWidth(), platform::screenHeight()); }
+
+struct Frame {
+    float left, bottom, width, height;
+    float scaleX, scaleY;  // accumulated object scale of the parents
+};
+
+Frame frameOf(const Object& object);
+
+// Where the layout on the parent puts this child, if the parent has one.
+bool layoutPlacement(const Object& child, const Frame& parentFrame, const RectTransform& rect, float s, float& top) {
+    const Object* parent = child.parent();
+    if (parent == nullptr) return false;
+    const auto* layout = parent->getComponent<VerticalLayout>();
+    if (layout == nullptr) return false;
+    float offset = layout->paddingTop * s * parentFrame.scaleY;
+    for (std::size_t i = 0; i < parent->childCount(); ++i) {
+        const Object& sibling = parent->child(i);
+        if (&sibling == &child) break;
+        if (!sibling.activeSelf()) continue;
+        const auto* r = sibling.getComponent<RectTransform>();
+        if (r == nullptr) continue;
+        offset += (r->sizeDelta().y * s * parentFrame.scaleY * sibling.localScale().y) + layout->spacing * s * parentFrame.scaleY;
+    }
+    (void)rect;
+    top = parentFrame.bottom + parentFrame.height - offset;
+    return true;
+}
+
+Frame frameOf(const Object& object) {
+    const auto* rect = object.getComponent<RectTransform>();
+    const Object* parent = object.parent();
+    if (rect == nullptr || parent == nullptr || object.getComponent<Canvas>() != nullptr) {
+        return {0, 0, float(platform::screenWidth()), float(platform::screenHeight()), 1, 1};
+    }
+    const Frame p = frameOf(*parent);
+    const float s = canvasScale();
+    const float scaleX = p.scaleX * object.localScale().x;
+    const float scaleY = p.scaleY * object.localScale().y;
+    const float anchorLeft = p.left + p.width * rect->anchorMin.x;
+    const float anchorBottom = p.bottom + p.height * rect->anchorMin.y;
+    const float anchorWidth = p.width * (rect->anchorMax.x - rect->anchorMin.x);
+    const float anchorHeight = p.height * (rect->anchorMax.y - rect->anchorMin.y);
+    const float width = (anchorWidth + rect->sizeDelta().x * s * p.scaleX) * object.localScale().x;
+    const float height = (anchorHeight + rect->sizeDelta().y * s * p.scaleY) * object.localScale().y;
+    float pivotX = anchorLeft + anchorWidth * rect->pivot.x + rect->anchoredPosition().x * s * p.scaleX;
+    float pivotY = anchorBottom + anchorHeight * rect->pivot.y + rect->anchoredPosition().y * s * p.scaleY;
+    float top = 0;
+    if (layoutPlacement(object, p, *rect, s, top)) pivotY = top - height * (1.0f - rect->pivot.y);
+    return {pivotX - width * rect->pivot.x, pivotY - height * rect->pivot.y, width, height, scaleX, scaleY};
+}
+
+}  // namespace
+
+float Canvas::scaleFor(int screenWidth, int screenHeight) {
+    return std::min(float(screenWidth) / REFERENCE_WIDTH, float(screenHeight) / REFERENCE_HEIGHT);
+}
+
+std::unique_ptr<Component> Canvas::copy() const { return std::make_unique<Canvas>(); }
+
+RectTransform::ScreenRect RectTransform::screenRect() const {
+    const Frame f = frameOf(object());
+    return {f.left, f.bottom, f.width, f.height};
+}
+
+std::unique_ptr<Component> RectTransform::copy() const {
+    auto made = std::make_unique<RectTransform>();
+    made->anchorMin = anchorMin;
+    made->anchorMax = anchorMax;
+    made->pivot = pivot;
+    made->anchoredPosition_ = anchoredPosition_;
+    made->sizeDelta_ = sizeDelta_;
+    return made;
+}
+
+void Image::setSprite(std::shared_ptr<const Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    traceChange(*this, "image.sprite", {{"sprite", sprite_ ? nlohmann::json(sprite_->path()) : nlohmann::json()}});
+}
+
+void Image::setFillAmount(float amount) {
+    fillAmount_ = amount;
+    traceChange(*this, "image.fill", {{"amount", amount}});
+}
+
+std::unique_ptr<Component> Image::copy() const {
+    auto made = std::make_unique<Image>();
+    made->raycastTarget = raycastTarget;
+    std::copy(std::begin(color), std::end(color), std::begin(made->color));
+    made->sprite_ = sprite_;
+    made->fillAmount_ = fillAmount_;
+    made->filled = filled;
+    return made;
+}
+
+void Text::setText(std::string text) {
+    text_ = std::move(text);
+    traceChange(*this, "text.set", {{"text", text_}});
+}
+
+std::unique_ptr<Component> Text::copy() const {
+    auto made = std::make_unique<Text>();
+    made->raycastTarget = raycastTarget;
+    std::copy(std::begin(color), std::end(color), std::begin(made->color));
+    made->text_ = text_;
+    made->fontSize = fontSize;
+    made->bold = bold;
+    made->alignment = alignment;
+    return made;
+}
+
+bool Button::hasClickAction(const ClickAction& action) const {
+    return std::find(actions_.begin(), actions_.end(), action) != actions_.end();
+}
+
+void Button::setInteractable(bool interactable) {
+    if (interactable_ == interactable) return;
+    interactable_ = interactable;
+    traceChange(*this, "button.interactable", {{"interactable", interactable}});
+}
+
+void Button::click() {
+    // An action may remove every action of this button; run what was there.
+    const auto actions = actions_;
+    for (const auto& action : actions)
+        if (action && *action) (*action)();
+}
+
+std::unique_ptr<Component> Button::copy() const {
+    auto made = std::make_unique<Button>();
+    made->interactable_ = interactable_;
+    return made;
+}
+
+void ScrollView::setNormalizedPosition(const Vector2& p) {
+    normalizedPosition_ = {std::clamp(p.x, 0.0f, 1.0f), std::clamp(p.y, 0.0f, 1.0f)};
+    traceChange(*this, "scroll.position", {{"x", normalizedPosition_.x}, {"y", normalizedPosition_.y}});
+}
+
+std::unique_ptr<Component> ScrollView::copy() const {
+    auto made = std::make_unique<ScrollView>();
+    made->normalizedPosition_ = normalizedPosition_;
+    return made;
+}
+
+std::unique_ptr<Component> VerticalLayout::copy() const {
+    auto made = std::make_unique<VerticalLayout>();
+    made->spacing = spacing;
+    made->paddingTop = paddingTop;
+    return made;
+}
+
+bool pointerOverInterface(int pointerId) {
+    auto& world = engine::World::current();
+    auto* system = world.system<engine::InterfaceSystem>();
+    if (system == nullptr) return false;
+    const auto& input = world.input();
+    std::optional<Vector2> point;
+    for (const auto& t : input.touches)
+        if (t.id == pointerId) point = t.position;
+    if (input.touches.empty() && pointerId == 0) point = input.pointer;
+    return point && system->elementAt(*point) != nullptr;
+}
+
+}  // namespace platform
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+using platform::Vector2;
+
+[[noreturn]] void bad(const std::string& where, const std::string& key, const char* expected) {
+    throw ContentError(where + "." + key + ": expected " + expected);
+}
+
+Vector2 vector2(const json& v, const std::string& where, const std::string& key) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) bad(where, key, "[x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+float number(const json& v, const std::string& where, const std::string& key) {
+    if (!v.is_number()) bad(where, key, "a number");
+    return v.get<float>();
+}
+
+bool boolean(const json& v, const std::string& where, const std::string& key) {
+    if (!v.is_boolean()) bad(where, key, "true or false");
+    return v.get<bool>();
+}
+
+std::shared_ptr<const platform::Sprite> sprite(const json& v, const std::string& where, const std::string& key) {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) bad(where, key, "a sprite path");
+    auto loaded = std::dynamic_pointer_cast<const platform::Sprite>(World::current().resources().load(v.get<std::string>()));
+    if (!loaded) throw ContentError(where + "." + key + ": no sprite \"" + v.get<std::string>() + "\"");
+    return loaded;
+}
+
+void readColor(platform::Graphic& g, const json& v, const std::string& where) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) bad(where, "color", "[r, g, b] or [r, g, b, a]");
+    for (std::size_t i = 0; i < v.size(); ++i) g.color[i] = number(v[i], where, "color");
+}
+
+// Runs `apply` for each key but "type"; unknown keys are errors.
+template <class F>
+void eachSetting(const json& spec, const std::string& where, const char* type, F apply) {
+    for (const auto& [key, value] : spec.items()) {
+        if (key == "type") continue;
+        if (!apply(key, value)) throw ContentError(where + ": " + type + " has no setting \"" + key + "\"");
+    }
+}
+
+}  // namespace
+
+void installInterface(ModuleInstaller& installer) {
+    installer.addSystem(std::make_unique<InterfaceSystem>(installer.world()));
+    installer.addComponentType("Canvas", [](platform::Object& o, const json& spec, const std::string& where) {
+        o.addComponent<platform::Canvas>();
+        eachSetting(spec, where, "Canvas", [](const std::string&, const json&) { return false; });
+    });
+    // {"type": "Rect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+    //  "position": [0, -30], "size": [0, 120]}
+    installer.addComponentType("Rect", [](platform::Object& o, const json& spec, const std::string& where) {
+        auto& r = o.addComponent<platform::RectTransform>();
+        eachSetting(spec, where, "Rect", [&](const std::string& key, const json& v) {
+            if (key == "anchorMin") r.anchorMin = vector2(v, where, key);
+            else if (key == "anchorMax") r.anchorMax = vector2(v, where, key);
+            else if (key == "anchor") r.anchorMin = r.anchorMax = vector2(v, where, key);
+            else if (key == "pivot") r.pivot = vector2(v, where, key);
+            else if (key == "position") r.setAnchoredPosition(vector2(v, where, key));
+            else if (key == "size") r.setSizeDelta(vector2(v, where, key));
+            else return false;
+            return true;
+        });
+    });
+    installer.addComponentType("Image", [](platform::Object& o, const json& spec, const std::string& where) {
+        auto& image = o.addComponent<platform::Image>();
+        eachSetting(spec, where, "Image", [&](const std::string& key, const json& v) {
+            if (key == "sprite") image.setSprite(sprite(v, where, key));
+            else if (key == "color") readColor(image, v, where);
+            else if (key == "fill") {
+                image.filled = true;
+                image.setFillAmount(number(v, where, key));
+            }
+            else if (key == "raycastTarget") image.raycastTarget = boolean(v, where, key);
+            else if (key == "enabled") image.setEnabled(boolean(v, where, key));
+            else return false;
+            return true;
+        });
+    });
+    installer.addComponentType("Text", [](platform::Object& o, const json& spec, const std::string& where) {
+        auto& text = o.addComponent<platform::Text>();
+        text.raycastTarget = false;
+        eachSetting(spec, where, "Text", [&](const std::string& key, const json& v) {
+            if (key == "text") {
+                if (!v.is_string()) bad(where, key, "a string");
+                text.setText(v.get<std::string>());
+            } else if (key == "fontSize") {
+                text.fontSize = number(v, where, key);
+            } else if (key == "bold") {
+                text.bold = boolean(v, where, key);
+            } else if (key == "color") {
+                readColor(text, v, where);
+            } else if (key == "raycastTarget") {
+                text.raycastTarget = boolean(v, where, key);
+            } else if (key == "align") {
+                const std::string a = v.is_string() ? v.get<std::string>() : "";
+                if (a == "left") text.alignment = platform::TextAlignment::Left;
+                else if (a == "center") text.alignment = platform::TextAlignment::Center;
+                else if (a == "right") text.alignment = platform::TextAlignment::Right;
+                else bad(where, key, "left, center or right");
+            } else {
+                return false;
+            }
+            return true;
+        });
+    });
+    installer.addComponentType("Button", [](platform::Object& o, const json& spec, const std::string& where) {
+        auto& button = o.addComponent<platform::Button>();
+        eachSetting(spec, where, "Button", [&](const std::string& key, const json& v) {
+            if (key != "interactable") return false;
+            button.setInteractable(boolean(v, where, key));
+            return true;
+        });
+    });
+    installer.addComponentType("ScrollView", [](platform::Object& o, const json& spec, const std::string& where) {
+        auto& view = o.addComponent<platform::ScrollView>();
+        eachSetting(spec, where, "ScrollView", [&](const std::string& key, const json& v) {
+            if (key != "position") return false;
+            view.setNormalizedPosition(vector2(v, where, key));
+            return true;
+        });
+    });
+    installer.addComponentType("VerticalLayout", [](platform::Object& o, const json& spec, const std::string& where) {
+        auto& layout = o.addComponent<platform::VerticalLayout>();
+        eachSetting(spec, where, "VerticalLayout", [&](const std::string& key, const json& v) {
+            if (key == "spacing") layout.spacing = number(v, where, key);
+            else if (key == "paddingTop") layout.paddingTop = number(v, where, key);
+            else return false;
+            return true;
+        });
+    });
+}
+
+}  // namespace engine
