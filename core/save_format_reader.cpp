@@ -84,17 +84,21 @@ const char* primitiveName(std::uint8_t p) {
 }
 
 bool isBoolListClass(std::string_view name) {
-  // Any build of mscorlib (or its successor) names the same List<bool>.
+  if (name == BOOL_LIST_CLASS) return true;  // what every .NET Framework and Mono build writes
+  // Any other build of mscorlib (or its successor) names the same List<bool>.
   constexpr std::string_view prefix = "System.Collections.Generic.List`1[[System.Boolean, ";
   constexpr std::string_view suffix = "]]";
-  if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
       !name.ends_with(suffix))
     return false;
-  auto assembly = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  return !assembly.empty() && assembly.find_first_of("[]") == std::string_view::npos;
+  const auto assembly = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return std::none_of(assembly.begin(), assembly.end(), [](char c) { return c == '[' || c == ']'; });
 }
 
 bool isUtf8(std::string_view s) {
+  unsigned char any = 0;  // library names are nearly always ASCII: check that in one pass
+  for (char c : s) any |= static_cast<unsigned char>(c);
+  if (any < 0x80) return true;
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -122,50 +126,60 @@ bool isUtf8(std::string_view s) {
 
 // A name from the file, fit to quote in a message.
 std::string quoted(std::string_view s) {
-  std::string out = "'";
+  std::string out(1, '\'');
   for (std::size_t i = 0; i < s.size() && i < 48; ++i)
-    out += (s[i] >= 0x20 && s[i] < 0x7F) ? s[i] : '?';
-  if (s.size() > 48) out += "...";
-  return out + "'";
+    out.push_back((s[i] >= 0x20 && s[i] < 0x7F) ? s[i] : '?');
+  if (s.size() > 48) out.append(3, '.');
+  out.push_back('\'');
+  return out;
 }
 
 struct Ref {
-  std::int32_t id = 0;
-  bool null = true;
+  std::int32_t id;
+  bool null;
 };
 
 // A class record's member list, kept so ClassWithId records can reuse it.
 struct Layout {
-  Kind kind = Kind::Save;
-  std::uint8_t count = 0;
-  std::array<Field, 10> fields{};
-  std::array<bool, 10> typed{};  // false: each value is a record that names its own type
+  Kind kind;
+  std::uint8_t count;
+  std::array<Field, 10> fields;
+  std::array<bool, 10> typed;  // false: each value is a record that names its own type
 };
 
+// Left uninitialized until addObject, like Ref and Layout: zeroing seven of these per
+// decode showed in the profile, and every member an object uses is set before use.
 struct Object {
-  std::int32_t id = 0;
-  Kind kind = Kind::Save;
-  bool reached = false;
-  std::size_t at = 0;  // where its record starts
-  Layout layout;       // Save and List objects
-  // Save
-  std::array<std::int32_t, 5> ints{};
-  std::array<bool, 2> flags{};
-  std::array<Ref, 3> lists{};
-  // List
-  Ref items;
-  std::int32_t size = 0;
+  std::int32_t id;
+  Kind kind;
+  bool reached;
+  std::size_t at;  // where its record starts
+  Layout layout;   // Save and List objects
+  // Member values by Field: an Int32 or Boolean in numbers, a reference in refs. Both
+  // are stored for every member, which spares a branch per member.
+  std::array<std::int32_t, 13> numbers;
+  std::array<Ref, 13> refs;
   // Array: its booleans stay in the input
-  std::size_t dataAt = 0;
-  std::int32_t length = 0;
+  std::size_t dataAt;
+  std::int32_t length;
 };
 
-// What the reader is inside of, for truncation messages.
-struct Context {
-  enum What : std::uint8_t { Header, BetweenRecords, Library, ClassRecord, Member, Array } what;
-  std::int32_t id = 0;
-  bool hasId = false;
-  Field field = CurrentLevel;
+// What the reader is inside of, for truncation messages. One word, always written
+// whole: it changes at every member, and a narrow store followed by a wide load of the
+// same bytes stalls the processor.
+class Context {
+ public:
+  enum What : std::uint8_t { Header, BetweenRecords, Library, ClassRecord, Member, Array };
+  explicit Context(What what) : word_(what) {}
+  Context(What what, std::int32_t id, Field field = CurrentLevel)
+      : word_(what | 0x100u | std::uint64_t{field} << 16 | std::uint64_t{static_cast<std::uint32_t>(id)} << 32) {}
+  What what() const { return static_cast<What>(word_ & 0xFF); }
+  bool hasId() const { return (word_ >> 8) & 1; }
+  Field field() const { return static_cast<Field>((word_ >> 16) & 0xFF); }
+  std::int32_t id() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(word_ >> 32)); }
+
+ private:
+  std::uint64_t word_;
 };
 
 class Reader {
@@ -175,7 +189,7 @@ class Reader {
   bool read(Save& out) {
     if (!readHeader()) return false;
     for (;;) {
-      context_ = {Context::BetweenRecords};
+      context_ = Context(Context::BetweenRecords);
       const std::size_t at = pos_;
       std::uint8_t type;
       if (!readU8(type)) return false;
@@ -224,7 +238,8 @@ class Reader {
     ContextScope& operator=(const ContextScope&) = delete;
   };
 
-  __attribute__((format(printf, 2, 3))) bool fail(const char* format, ...) {
+  // The failure paths are kept out of line so the reading code stays small and hot.
+  [[gnu::cold, gnu::noinline, gnu::format(printf, 2, 3)]] bool fail(const char* format, ...) {
     char line[320];
     va_list args;
     va_start(args, format);
@@ -235,25 +250,25 @@ class Reader {
   }
 
   // `detail`, when set, is a length that runs past the end of the file.
-  bool truncated(const char* detail = nullptr) {
-    const Context& c = context_;
+  [[gnu::cold, gnu::noinline]] bool truncated(const char* detail = nullptr) {
+    const Context c = context_;
     char where[96];
-    switch (c.what) {
+    switch (c.what()) {
       case Context::Header: std::snprintf(where, sizeof where, "inside the serialization header"); break;
       case Context::BetweenRecords:
         std::snprintf(where, sizeof where, "where a record should start (no MessageEnd)");
         break;
       case Context::Library: std::snprintf(where, sizeof where, "inside a library record"); break;
       case Context::ClassRecord:
-        if (c.hasId) std::snprintf(where, sizeof where, "inside the class record of object %d", c.id);
+        if (c.hasId()) std::snprintf(where, sizeof where, "inside the class record of object %d", c.id());
         else std::snprintf(where, sizeof where, "inside a class record");
         break;
       case Context::Member:
         std::snprintf(where, sizeof where, "inside member %.*s of object %d",
-                      static_cast<int>(fieldName(c.field).size()), fieldName(c.field).data(), c.id);
+                      static_cast<int>(fieldName(c.field()).size()), fieldName(c.field()).data(), c.id());
         break;
       case Context::Array:
-        if (c.hasId) std::snprintf(where, sizeof where, "inside the item array of object %d", c.id);
+        if (c.hasId()) std::snprintf(where, sizeof where, "inside the item array of object %d", c.id());
         else std::snprintf(where, sizeof where, "inside an array record");
         break;
     }
@@ -261,19 +276,23 @@ class Reader {
     return fail("truncated at byte %zu %s", pos_, where);
   }
 
-  bool misplacedRecord(std::uint8_t type, std::size_t at, const char* where) {
+  [[gnu::cold, gnu::noinline]] bool misplacedRecord(std::uint8_t type, std::size_t at, const char* where) {
     if (const char* name = recordName(type))
       return fail("a %s record at byte %zu cannot stand %s", name, at, where);
     return fail("unknown record type %u at byte %zu", type, at);
   }
 
+  // The out-parameters are set even on failure, which keeps the optimizer's
+  // uninitialized-use analysis quiet across the non-inlined fail().
   bool readU8(std::uint8_t& v) {
+    v = 0;
     if (pos_ >= size_) return truncated();
     v = data_[pos_++];
     return true;
   }
 
   bool readI32(std::int32_t& v) {
+    v = 0;
     if (size_ - pos_ < 4) return truncated();
     const std::uint32_t u = std::uint32_t{data_[pos_]} | std::uint32_t{data_[pos_ + 1]} << 8 |
                             std::uint32_t{data_[pos_ + 2]} << 16 | std::uint32_t{data_[pos_ + 3]} << 24;
@@ -331,8 +350,8 @@ class Reader {
       return nullptr;
     }
     Object& o = objects_[objectCount_++];
-    o = Object{};
     o.id = id;
+    o.reached = false;
     o.kind = kind;
     o.at = at;
     return &o;
@@ -361,7 +380,7 @@ class Reader {
   bool readLibrary() {
     const std::size_t at = pos_ - 1;
     ContextScope scope(*this);
-    context_ = {Context::Library};
+    context_ = Context(Context::Library);
     std::int32_t id;
     std::string_view name;
     if (!readI32(id) || !readString(name)) return false;
@@ -390,6 +409,19 @@ class Reader {
                   name == SAVE_CLASS ? " (Save written as a system class)" : "");
     }
     const bool isSave = layout.kind == Kind::Save;
+    const bool typed = type == ClassWithMembersAndTypes || type == SystemClassWithMembersAndTypes;
+    const std::span<const std::uint8_t> ours = isSave ? std::span<const std::uint8_t>(SAVE_MEMBER_BLOCK)
+                                                      : std::span<const std::uint8_t>(LIST_MEMBER_BLOCK);
+    if (typed && size_ - pos_ >= ours.size() && std::memcmp(data_ + pos_, ours.data(), ours.size()) == 0) {
+      // Members exactly as we (and the .NET runtime) write them: nothing to take apart.
+      pos_ += ours.size();
+      layout.count = isSave ? 10 : 3;
+      for (std::uint8_t i = 0; i < layout.count; ++i) {
+        layout.fields[i] = static_cast<Field>(isSave ? i : Items + i);
+        layout.typed[i] = true;
+      }
+      return type != ClassWithMembersAndTypes || readLibraryId();
+    }
     const char* className = isSave ? "Save" : "List<bool>";
     const std::int32_t expected = isSave ? 10 : 3;
     std::int32_t count;
@@ -403,13 +435,16 @@ class Reader {
       const std::size_t nameAt = pos_;
       std::string_view member;
       if (!readString(member)) return false;
+      // Members usually come in the order we write them: try that name first.
+      const auto names = isSave ? std::span<const std::string_view>(SAVE_MEMBERS)
+                                : std::span<const std::string_view>(LIST_MEMBERS);
+      const int base = isSave ? 0 : Items;
       int field = -1;
-      if (isSave) {
-        for (std::size_t k = 0; k < SAVE_MEMBERS.size(); ++k)
-          if (SAVE_MEMBERS[k] == member) field = static_cast<int>(k);
+      if (static_cast<std::size_t>(i) < names.size() && names[i] == member) {
+        field = base + i;
       } else {
-        for (std::size_t k = 0; k < LIST_MEMBERS.size(); ++k)
-          if (LIST_MEMBERS[k] == member) field = Items + static_cast<int>(k);
+        for (std::size_t k = 0; k < names.size(); ++k)
+          if (names[k] == member) field = base + static_cast<int>(k);
       }
       if (field < 0)
         return fail("class %s has no member %s (byte %zu)", className, quoted(member).c_str(), nameAt);
@@ -418,9 +453,10 @@ class Reader {
                     className, nameAt);
       seen |= 1u << field;
       layout.fields[i] = static_cast<Field>(field);
+      layout.typed[i] = typed;
     }
 
-    if (type == ClassWithMembersAndTypes || type == SystemClassWithMembersAndTypes) {
+    if (typed) {
       std::array<std::uint8_t, 10> kinds{};
       if (size_ - pos_ < static_cast<std::size_t>(count)) {
         pos_ = size_;
@@ -429,16 +465,16 @@ class Reader {
       std::memcpy(kinds.data(), data_ + pos_, static_cast<std::size_t>(count));
       pos_ += static_cast<std::size_t>(count);
       for (std::int32_t i = 0; i < count; ++i) {
-        layout.typed[i] = true;
         if (!readMemberType(kinds[i], layout.fields[i], className)) return false;
       }
     }
-    if (type == ClassWithMembersAndTypes || type == ClassWithMembers) {
-      const std::size_t libAt = pos_;
-      std::int32_t library;
-      if (!readI32(library) || !libraryKnown(library, libAt)) return false;
-    }
-    return true;
+    return (type != ClassWithMembersAndTypes && type != ClassWithMembers) || readLibraryId();
+  }
+
+  bool readLibraryId() {
+    const std::size_t at = pos_;
+    std::int32_t library;
+    return readI32(library) && libraryKnown(library, at);
   }
 
   // One member's type information, checked against what that member holds.
@@ -477,8 +513,8 @@ class Reader {
         "a primitive", "a string", "an object", "a system class", "a class",
         "an object array", "a string array", "a primitive array"};
     std::string declared = kindNames[kind];
-    if (kind == KindPrimitive || kind == KindPrimitiveArray) declared += std::string(" of ") + primitiveName(primitive);
-    if (kind == KindSystemClass || kind == KindClass) declared += " " + quoted(typeName);
+    if (kind == KindPrimitive || kind == KindPrimitiveArray) declared.append(" of ").append(primitiveName(primitive));
+    if (kind == KindSystemClass || kind == KindClass) declared.append(" ").append(quoted(typeName));
     return fail("member %.*s of class %s is declared as %s, but it holds %s (type at byte %zu)",
                 static_cast<int>(fieldName(field).size()), fieldName(field).data(), className,
                 declared.c_str(), holdsName(h), at);
@@ -488,16 +524,19 @@ class Reader {
   // object written inline in a member.
   bool readClass(std::uint8_t type, std::size_t at, const Kind* expected, std::int32_t& id) {
     ContextScope scope(*this);
-    context_ = {Context::ClassRecord};
+    context_ = Context(Context::ClassRecord);
     if (!readI32(id)) return false;
-    context_.id = id;
-    context_.hasId = true;
-    Layout layout;
+    context_ = Context(Context::ClassRecord, id);
+    // The layout is read straight into the object: copying it in afterwards cost a
+    // store-forwarding stall per record.
+    Object* object = addObject(id, Kind::Array, at);
+    if (!object) return false;
+    Layout& layout = object->layout;
     if (type == ClassWithId) {
       std::int32_t metadata;
       if (!readI32(metadata)) return false;
       const Object* owner = find(metadata);
-      if (!owner || owner->kind == Kind::Array)
+      if (!owner || owner == object || owner->kind == Kind::Array)
         return fail("ClassWithId for object %d at byte %zu refers to class metadata %d, which no "
                     "earlier class record defines", id, at, metadata);
       layout = owner->layout;
@@ -506,23 +545,32 @@ class Reader {
     }
     if (expected && layout.kind != *expected)
       return fail("object %d at byte %zu is %s where %s belongs", id, at, kindName(layout.kind), kindName(*expected));
-    Object* object = addObject(id, layout.kind, at);
-    if (!object) return false;
-    object->layout = layout;
+    object->kind = layout.kind;
     for (std::size_t i = 0; i < layout.count; ++i) {
-      context_ = {Context::Member, id, true, layout.fields[i]};
+      context_ = Context(Context::Member, id, layout.fields[i]);
       if (!readValue(*object, layout.fields[i], layout.typed[i])) return false;
     }
     return true;
   }
 
+  // A member value of the wrong kind: a record of another type, or (isRecord false) a
+  // primitive of another type.
+  [[gnu::cold, gnu::noinline]] bool wrongValue(const Object& object, Field field, std::size_t at,
+                                               const char* written, bool isRecord) {
+    const auto name = fieldName(field);
+    return fail(isRecord ? "member %.*s of object %d at byte %zu holds %s, but a %s record was written"
+                         : "member %.*s of object %d at byte %zu holds %s, but a value of type %s was written",
+                static_cast<int>(name.size()), name.data(), object.id, at, holdsName(holds(field)), written);
+  }
+
   bool readValue(Object& object, Field field, bool typed) {
     const Holds h = holds(field);
-    const auto name = fieldName(field);
-    const int nameLength = static_cast<int>(name.size());
     bool flag = false;
     std::int32_t number = 0;
-    Ref ref;
+    // Kept apart rather than as a Ref: a Ref built field by field and then copied
+    // whole stalls on store forwarding, once per member.
+    std::int32_t refId = 0;
+    bool null = true;
     if (typed && h == Holds::Int32) {
       if (!readI32(number)) return false;
     } else if (typed && h == Holds::Boolean) {
@@ -545,63 +593,48 @@ class Reader {
         if (!readU8(primitive)) return false;
         const std::uint8_t wanted = h == Holds::Int32 ? PrimInt32 : PrimBoolean;
         if (!wantsScalar || primitive != wanted)
-          return fail("member %.*s of object %d at byte %zu holds %s, but a value of type %s was written",
-                      nameLength, name.data(), object.id, at, holdsName(h), primitiveName(primitive));
+          return wrongValue(object, field, at, primitiveName(primitive), false);
         if (h == Holds::Int32 ? !readI32(number) : !readBool(flag, field, object.id)) return false;
       } else if (wantsScalar || type == MemberPrimitiveTyped) {
         if (type == MemberPrimitiveTyped)
           return fail("a MemberPrimitiveTyped record at byte %zu in member %.*s of object %d, whose "
-                      "type is already declared", at, nameLength, name.data(), object.id);
+                      "type is already declared", at, static_cast<int>(fieldName(field).size()),
+                      fieldName(field).data(), object.id);
         if (!recordName(type)) return fail("unknown record type %u at byte %zu", type, at);
-        return fail("member %.*s of object %d at byte %zu holds %s, but a %s record was written",
-                    nameLength, name.data(), object.id, at, holdsName(h), recordName(type));
+        return wrongValue(object, field, at, recordName(type), true);
       } else if (type == MemberReference) {
-        if (!readI32(ref.id)) return false;
-        ref.null = false;
+        if (!readI32(refId)) return false;
+        null = false;
       } else if (type == ObjectNull) {
-        ref.null = true;
+        null = true;
       } else if (isClass && h == Holds::List) {
         const Kind list = Kind::List;
-        if (!readClass(type, at, &list, ref.id)) return false;
-        ref.null = false;
+        if (!readClass(type, at, &list, refId)) return false;
+        null = false;
       } else if (isArray && h == Holds::BoolArray) {
-        if (!readArray(type, at, ref.id)) return false;
-        ref.null = false;
+        if (!readArray(type, at, refId)) return false;
+        null = false;
       } else if (isClass || isArray || type == BinaryObjectString) {
-        return fail("member %.*s of object %d at byte %zu holds %s, but a %s record was written",
-                    nameLength, name.data(), object.id, at, holdsName(h), recordName(type));
+        return wrongValue(object, field, at, recordName(type), true);
       } else {
         return misplacedRecord(type, at, "in a member of a class");
       }
     }
 
-    switch (field) {
-      case CurrentLevel: object.ints[0] = number; break;
-      case Money: object.ints[1] = number; break;
-      case DisableVib: object.flags[0] = flag; break;
-      case DisableSound: object.flags[1] = flag; break;
-      case CurrentAx: object.ints[2] = number; break;
-      case CurrentCar: object.ints[3] = number; break;
-      case CurrentMower: object.ints[4] = number; break;
-      case AxesOwned: object.lists[0] = ref; break;
-      case CarsOwned: object.lists[1] = ref; break;
-      case MowersOwned: object.lists[2] = ref; break;
-      case Items: object.items = ref; break;
-      case Size: object.size = number; break;
-      case Version: break;  // carries nothing
-    }
+    object.numbers[field] = h == Holds::Boolean ? std::int32_t{flag} : number;
+    object.refs[field].id = refId;
+    object.refs[field].null = null;
     return true;
   }
 
   // ArraySinglePrimitive or a single-dimension BinaryArray, of booleans only.
   bool readArray(std::uint8_t type, std::size_t at, std::int32_t& id) {
     ContextScope scope(*this);
-    context_ = {Context::Array};
+    context_ = Context(Context::Array);
     std::int32_t length;
     std::uint8_t primitive;
     if (!readI32(id)) return false;
-    context_.id = id;
-    context_.hasId = true;
+    context_ = Context(Context::Array, id);
     if (type == ArraySinglePrimitive) {
       if (!readI32(length) || !readU8(primitive)) return false;
     } else {
@@ -626,7 +659,10 @@ class Reader {
     }
     const std::uint8_t* first = data_ + pos_;
     const std::uint8_t* last = first + length;
-    if (const auto* bad = std::find_if(first, last, [](std::uint8_t b) { return b > 1; }); bad != last)
+    std::uint8_t any = 0;
+    for (const std::uint8_t* b = first; b != last; ++b) any |= *b;
+    if (const auto* bad = any > 1 ? std::find_if(first, last, [](std::uint8_t b) { return b > 1; }) : last;
+        bad != last)
       return fail("entry %td of item array %d at byte %zu is %u, not a boolean 0 or 1", bad - first, id,
                   pos_ + static_cast<std::size_t>(bad - first), *bad);
     Object* object = addObject(id, Kind::Array, at);
@@ -668,33 +704,34 @@ class Reader {
     if (root->kind != Kind::Save)
       return fail("root object %d is %s, not a Save", rootId_, kindName(root->kind));
     root->reached = true;
-    out.currentLevel = root->ints[0];
-    out.money = root->ints[1];
-    out.disableVib = root->flags[0];
-    out.disableSound = root->flags[1];
-    out.currentAx = root->ints[2];
-    out.currentCar = root->ints[3];
-    out.currentMower = root->ints[4];
+    out.currentLevel = root->numbers[CurrentLevel];
+    out.money = root->numbers[Money];
+    out.disableVib = root->numbers[DisableVib] != 0;
+    out.disableSound = root->numbers[DisableSound] != 0;
+    out.currentAx = root->numbers[CurrentAx];
+    out.currentCar = root->numbers[CurrentCar];
+    out.currentMower = root->numbers[CurrentMower];
     std::array<std::vector<bool>*, 3> lists = {&out.axesOwned, &out.carsOwned, &out.mowersOwned};
     for (std::size_t i = 0; i < 3; ++i) {
       lists[i]->clear();
-      if (root->lists[i].null) continue;  // a null list holds nothing
       const Field field = static_cast<Field>(AxesOwned + i);
-      const Object* list = follow(*root, field, root->lists[i], Kind::List);
+      if (root->refs[field].null) continue;  // a null list holds nothing
+      const Object* list = follow(*root, field, root->refs[field], Kind::List);
       if (!list) return false;
       std::int32_t length = 0;
       const Object* array = nullptr;
-      if (!list->items.null) {
-        array = follow(*list, Items, list->items, Kind::Array);
+      const std::int32_t size = list->numbers[Size];
+      if (!list->refs[Items].null) {
+        array = follow(*list, Items, list->refs[Items], Kind::Array);
         if (!array) return false;
         length = array->length;
       }
-      if (list->size < 0 || list->size > length)
-        return fail("_size %d of list object %d is outside its item array of %d entries", list->size,
+      if (size < 0 || size > length)
+        return fail("_size %d of list object %d is outside its item array of %d entries", size,
                     list->id, length);
       if (array) {
         const std::uint8_t* items = data_ + array->dataAt;
-        lists[i]->assign(items, items + list->size);
+        lists[i]->assign(items, items + size);
       }
     }
     for (std::size_t i = 0; i < objectCount_; ++i)

@@ -19,31 +19,6 @@ constexpr std::int32_t LIBRARY_ID = 2;
 constexpr std::int32_t FIRST_LIST_ID = 3;  // lists 3, 4, 5
 constexpr std::int32_t FIRST_ARRAY_ID = 6; // their item arrays 6, 7, 8
 
-// Counts bytes when `out` is null and stores them otherwise, so one description of the
-// fixed records gives both their size and their bytes.
-struct Sink {
-  std::uint8_t* out = nullptr;
-  std::size_t size = 0;
-
-  constexpr void u8(std::uint8_t v) {
-    if (out) out[size] = v;
-    ++size;
-  }
-  constexpr void i32(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int shift = 0; shift < 32; shift += 8) u8(static_cast<std::uint8_t>(u >> shift));
-  }
-  constexpr void str(std::string_view s) {
-    auto n = static_cast<std::uint32_t>(s.size());
-    while (n >= 0x80) {
-      u8(static_cast<std::uint8_t>(n | 0x80));
-      n >>= 7;
-    }
-    u8(static_cast<std::uint8_t>(n));
-    for (char c : s) u8(static_cast<std::uint8_t>(c));
-  }
-};
-
 // Header, library and the Save class record up to its member values.
 constexpr void writeSavePrologue(Sink& s) {
   s.u8(SerializedStreamHeader);
@@ -59,15 +34,7 @@ constexpr void writeSavePrologue(Sink& s) {
   s.u8(ClassWithMembersAndTypes);
   s.i32(ROOT_ID);
   s.str(SAVE_CLASS);
-  s.i32(static_cast<std::int32_t>(SAVE_MEMBERS.size()));
-  for (auto name : SAVE_MEMBERS) s.str(name);
-  constexpr std::array<std::uint8_t, 10> kinds = {
-      KindPrimitive, KindPrimitive, KindPrimitive,   KindPrimitive,   KindPrimitive,
-      KindPrimitive, KindPrimitive, KindSystemClass, KindSystemClass, KindSystemClass};
-  for (auto k : kinds) s.u8(k);
-  for (auto p : {PrimInt32, PrimInt32, PrimBoolean, PrimBoolean, PrimInt32, PrimInt32, PrimInt32})
-    s.u8(p);
-  for (int i = 0; i < 3; ++i) s.str(BOOL_LIST_CLASS);
+  s.bytes(SAVE_MEMBER_BLOCK);
   s.i32(LIBRARY_ID);
 }
 
@@ -76,29 +43,7 @@ constexpr void writeListPrologue(Sink& s) {
   s.u8(SystemClassWithMembersAndTypes);
   s.i32(FIRST_LIST_ID);
   s.str(BOOL_LIST_CLASS);
-  s.i32(static_cast<std::int32_t>(LIST_MEMBERS.size()));
-  for (auto name : LIST_MEMBERS) s.str(name);
-  s.u8(KindPrimitiveArray);
-  s.u8(KindPrimitive);
-  s.u8(KindPrimitive);
-  s.u8(PrimBoolean);
-  s.u8(PrimInt32);
-  s.u8(PrimInt32);
-}
-
-template <void (*Write)(Sink&)>
-constexpr std::size_t sizeOf() {
-  Sink s;
-  Write(s);
-  return s.size;
-}
-
-template <void (*Write)(Sink&)>
-constexpr auto bytesOf() {
-  std::array<std::uint8_t, sizeOf<Write>()> bytes{};
-  Sink s{bytes.data()};
-  Write(s);
-  return bytes;
+  s.bytes(LIST_MEMBER_BLOCK);
 }
 
 constexpr auto SAVE_PROLOGUE = bytesOf<writeSavePrologue>();
