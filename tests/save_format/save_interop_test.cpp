@@ -1,5 +1,5 @@
 // Our save files against an independent peer: Mono's BinaryFormatter with the game's
-// original Save class (interop/SaveInterop.cs, compiled here with mcs). Mono must
+// original Save class (interop/Save.cs and interop/SaveInterop.cs, compiled here with mcs). Mono must
 // read what encodeSave writes, and decodeSave must read what Mono writes. A missing
 // mcs or mono fails the test: the peer is part of the suite.
 #include <gtest/gtest.h>
@@ -62,7 +62,10 @@ class MonoInterop : public ::testing::Test {
     fs::remove_all(work);
     fs::create_directories(work);
     exe = (work / "SaveInterop.exe").string();
-    ASSERT_EQ(run({MCS_PATH, "-nologo", "-out:" + exe, INTEROP_SOURCE}, work / "mcs.log"), 0)
+    ASSERT_EQ(run({MCS_PATH, "-nologo", "-out:" + exe, INTEROP_SOURCE_DIR "/SaveInterop.cs",
+                   INTEROP_SOURCE_DIR "/Save.cs"},
+                  work / "mcs.log"),
+              0)
         << text(work / "mcs.log");
   }
 

@@ -1,5 +1,5 @@
-// The game's original save class, read and written by Mono's BinaryFormatter: the
-// independent peer of our save file code. Built and run by save_interop_test.
+// Mono's BinaryFormatter reading and writing the game's original save class (Save.cs):
+// the independent peer of our save file code. Built and run by save_interop_test.
 //   SaveInterop.exe read FILE   prints the ten members of the Save in FILE
 //   SaveInterop.exe write DIR   writes new-player.save, rich.save, empty-lists.save
 using System;
@@ -8,21 +8,6 @@ using System.IO;
 using System.Runtime.Serialization;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
-
-[Serializable]
-public class Save
-{
-    public int currentLevel = 1;
-    public int money;
-    public bool disableVib;
-    public bool disableSound;
-    public int currentAx;
-    public int currentCar;
-    public int currentMower;
-    public List<bool> axesOwned = new List<bool>();
-    public List<bool> carsOwned = new List<bool>();
-    public List<bool> mowersOwned = new List<bool>();
-}
 
 // Our files name their own library; whatever it is, "Save" is this class.
 sealed class SaveBinder : SerializationBinder
