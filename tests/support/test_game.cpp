@@ -8,6 +8,9 @@
 
 #include "app/game_scripts.h"
 #include "core/analytics.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -39,7 +42,7 @@ TestGame::TestGame(TestGameOptions options) {
     // Each TestGame is a new run of the game.
     chorechamp::Analytics::startNewRun();
     engine::WorldSettings settings;
-    settings.contentRoots = testContentRoots();
+    settings.contentRoots = options.contentRoots.empty() ? testContentRoots() : options.contentRoots;
     settings.dataDirectory = dataDirectory_;
     settings.operatingSystem = options.operatingSystem;
     settings.screenWidth = options.screenWidth;
@@ -47,6 +50,31 @@ TestGame::TestGame(TestGameOptions options) {
     settings.firstScene = options.firstScene;
     settings.socialInitialiseFrames = options.socialInitialiseFrames;
     world_ = std::make_unique<engine::World>(settings, scripts_);
+}
+
+void TestGame::tap(platform::Vector2 point) {
+    engine::InputFrame down;
+    down.touches.push_back({0, point});
+    down.pointer = point;
+    world_->setInput(down);
+    step();
+    engine::InputFrame up;
+    up.pointer = point;
+    world_->setInput(up);
+    step();
+}
+
+void TestGame::tapOn(std::string_view nameOrPath) { tap(centreOf(nameOrPath)); }
+
+platform::Vector2 TestGame::centreOf(std::string_view nameOrPath) const {
+    platform::Object* object = platform::findObject(nameOrPath);
+    const auto* rect = object != nullptr ? object->getComponent<platform::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        ADD_FAILURE() << "no interface element \"" << nameOrPath << "\" on screen";
+        return {};
+    }
+    const auto r = rect->screenRect();
+    return {r.left + r.width / 2, r.bottom + r.height / 2};
 }
 
 void writeBytes(const std::string& file, const std::vector<std::uint8_t>& bytes) {

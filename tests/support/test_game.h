@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/world.h"
+#include "platform/math.h"
 #include "platform/script_registry.h"
 
 namespace testing_support {
@@ -39,6 +40,8 @@ struct TestGameOptions {
     // Registers extra script types (test scripts) beside the game's.
     std::function<void(platform::ScriptRegistry&)> extraScripts;
     int socialInitialiseFrames = 1;
+    // Content folders in place of testContentRoots().
+    std::vector<std::string> contentRoots;
 };
 
 class TestGame {
@@ -53,6 +56,13 @@ public:
     std::string saveFile() const { return dataDirectory_ + "/gamesave.save"; }
 
     void step(long frames = 1) { world_->run(frames); }
+
+    // A finger on the screen at a point for one frame, lifted the next: a tap.
+    void tap(platform::Vector2 point);
+    // Taps the middle of a named interface element (an object name or "A/B" path).
+    void tapOn(std::string_view nameOrPath);
+    // The middle of a named interface element on screen; fails the test if not found.
+    platform::Vector2 centreOf(std::string_view nameOrPath) const;
 
     // Events of one kind, and the number of them.
     std::vector<nlohmann::json> events(std::string_view name) const { return world_->trace().named(name); }
