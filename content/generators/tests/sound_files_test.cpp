@@ -1,0 +1,157 @@
+// The built sound files, checked as the game and the player will meet them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "wav.h"
+#include "wav_reader.h"
+
+namespace chorechamp::sound {
+namespace {
+
+using testing::parseWav;
+using testing::readBytes;
+using testing::WavFile;
+
+// What the game loads: "Sounds/NAME" for each of these.
+const std::vector<std::string> kMusic = {"background1", "background2", "background3", "background4",
+                                         "background5", "background6", "background7"};
+const std::vector<std::string> kEffects = {"Tap",  "Success",   "Chop0",    "Chop1", "Pin0", "Pin1",
+                                           "Delivered", "Food", "Firework", "Fail",  "Paint"};
+
+std::string pathOf(const std::string& name) { return std::string(CHORECHAMP_SOUNDS_DIR) + "/" + name + ".wav"; }
+
+double dbfs(double level) { return 20.0 * std::log10(std::max(level, 1e-9) / 32767.0); }
+
+double peakOf(const std::vector<std::int16_t>& samples) {
+    int peak = 0;
+    for (const std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
+double rmsOf(const std::vector<std::int16_t>& samples) {
+    double sum = 0.0;
+    for (const std::int16_t s : samples) sum += static_cast<double>(s) * s;
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+double secondsOf(const WavFile& wav) { return static_cast<double>(wav.samples.size()) / wav.sampleRate; }
+
+// The value below which `fraction` of the entries lie.
+double quantile(std::vector<double> values, double fraction) {
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
+    return values[at];
+}
+
+WavFile load(const std::string& name) {
+    WavFile wav = parseWav(readBytes(pathOf(name)));
+    EXPECT_EQ(wav.error, "") << pathOf(name);
+    return wav;
+}
+
+class EverySound : public ::testing::TestWithParam<std::string> {};
+class MusicTrack : public ::testing::TestWithParam<std::string> {};
+class Effect : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EverySound, IsAMono16BitPcmWavAtTheGameRate) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(pathOf(GetParam()))) << pathOf(GetParam()) << " was not built";
+    const WavFile wav = load(GetParam());
+    ASSERT_EQ(wav.error, "");
+    EXPECT_EQ(wav.format, 1);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.sampleRate, 22050U);
+    EXPECT_EQ(wav.bitsPerSample, 16);
+    EXPECT_EQ(wav.blockAlign, 2);
+    EXPECT_EQ(wav.byteRate, 44100U);
+    EXPECT_EQ(wav.riffSize + 8U, wav.fileBytes);
+    EXPECT_EQ(wav.fileBytes, 44U + 2U * wav.samples.size());
+}
+
+TEST_P(EverySound, IsAudibleAndNeverClips) {
+    const WavFile wav = load(GetParam());
+    ASSERT_FALSE(wav.samples.empty());
+    EXPECT_GT(dbfs(rmsOf(wav.samples)), -40.0);
+    // Nothing reaches full scale: the loudest sounds peak 3 dB below it.
+    EXPECT_LT(dbfs(peakOf(wav.samples)), -1.0);
+}
+
+TEST_P(MusicTrack, LastsSixteenToTwentyFourSecondsAndSitsUnderTheEffects) {
+    const WavFile wav = load(GetParam());
+    EXPECT_GE(secondsOf(wav), 16.0);
+    EXPECT_LE(secondsOf(wav), 24.0);
+    EXPECT_LE(dbfs(peakOf(wav.samples)), -5.0);
+    const double rms = dbfs(rmsOf(wav.samples));
+    EXPECT_GT(rms, -32.0);
+    EXPECT_LT(rms, -14.0);
+}
+
+// Played on repeat, the join from the last sample back to the first must look like
+// any other moment of the track: no jump in level and no kink in its slope.
+TEST_P(MusicTrack, LoopsWithoutAClick) {
+    const WavFile wav = load(GetParam());
+    const std::vector<std::int16_t>& s = wav.samples;
+    ASSERT_GT(s.size(), 3U);
+    const std::size_t n = s.size();
+    std::vector<double> steps;
+    std::vector<double> kinks;
+    for (std::size_t i = 2; i < n; ++i) {
+        steps.push_back(std::abs(s[i] - s[i - 1]));
+        kinks.push_back(std::abs(s[i] - 2 * s[i - 1] + s[i - 2]));
+    }
+    const double seamStep = std::abs(s[0] - s[n - 1]);
+    const double seamKink = std::abs(s[0] - 2 * s[n - 1] + s[n - 2]);
+    EXPECT_LE(seamStep, quantile(steps, 0.99)) << "the loop jumps at the join";
+    EXPECT_LE(seamKink, quantile(kinks, 0.99)) << "the loop's slope breaks at the join";
+}
+
+TEST_P(Effect, IsShortStartsAndEndsInSilenceAndPeaksNearMinus3Db) {
+    const WavFile wav = load(GetParam());
+    EXPECT_GE(secondsOf(wav), 0.05);
+    EXPECT_LE(secondsOf(wav), 1.5);
+    EXPECT_NEAR(dbfs(peakOf(wav.samples)), -3.0, 0.5);
+    ASSERT_FALSE(wav.samples.empty());
+    // A sound that starts or stops mid-wave clicks.
+    EXPECT_LE(std::abs(wav.samples.front()), 64);
+    EXPECT_LE(std::abs(wav.samples.back()), 64);
+    // And it eases in and out rather than jumping in the first or last millisecond.
+    const std::size_t edge = wav.sampleRate / 1000;
+    for (std::size_t i = 0; i < edge; ++i) {
+        EXPECT_LE(std::abs(wav.samples[i]), 16384) << "sample " << i;
+        EXPECT_LE(std::abs(wav.samples[wav.samples.size() - 1 - i]), 16384) << "sample from the end " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, EverySound, ::testing::ValuesIn(kMusic));
+INSTANTIATE_TEST_SUITE_P(Effects, EverySound, ::testing::ValuesIn(kEffects));
+INSTANTIATE_TEST_SUITE_P(Music, MusicTrack, ::testing::ValuesIn(kMusic));
+INSTANTIATE_TEST_SUITE_P(Effects, Effect, ::testing::ValuesIn(kEffects));
+
+TEST(SoundSet, StaysSmallEnoughToShip) {
+    std::uintmax_t total = 0;
+    for (const auto& list : {kMusic, kEffects}) {
+        for (const std::string& name : list) total += std::filesystem::file_size(pathOf(name));
+    }
+    EXPECT_LT(total, 8U * 1024U * 1024U);
+}
+
+// The build must give the same bytes every time, whatever order the sounds are made
+// in: render a track and an effect on their own, twice, and compare with the files.
+TEST(SoundSet, RendersTheSameBytesAsTheBuiltFiles) {
+    for (const std::string name : {"background3", "Food"}) {
+        const SoundEntry* entry = findSound(name);
+        ASSERT_NE(entry, nullptr) << name;
+        const std::vector<std::uint8_t> first = encodeWav(entry->render());
+        EXPECT_EQ(first, encodeWav(entry->render())) << name << " differs between two renders";
+        EXPECT_EQ(first, readBytes(pathOf(name))) << name << " differs from the built file";
+    }
+}
+
+}  // namespace
+}  // namespace chorechamp::sound
