@@ -50,6 +50,8 @@ Buffer renderModal(const ModalVoice& voice, const Note& note, Rng& rng) {
     for (const Partial& p : voice.partials) ring = std::max(ring, p.decay * kRingOut);
     double seconds = ring;
     if (voice.release > 0.0) seconds = std::min(seconds, note.gate + voice.release * kRingOut);
+    // A ring longer than the voice allows is faded away gently rather than cut.
+    const bool cut = seconds > voice.maxSeconds;
     seconds = std::min(seconds, voice.maxSeconds) + 0.005;
     Buffer out(samplesFor(seconds), 0.0F);
 
@@ -77,7 +79,7 @@ Buffer renderModal(const ModalVoice& voice, const Note& note, Rng& rng) {
     addStrikeNoise(out, voice.noiseAmp, voice.noiseHz, voice.noiseQ, voice.noiseDecay, rng);
     applyAttack(out, voice.attack);
     scale(out, note.velocity);
-    fadeEdges(out, 0.0005, 0.005);
+    fadeEdges(out, 0.0005, cut ? 0.3 * seconds : 0.005);
     return out;
 }
 

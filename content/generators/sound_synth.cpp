@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     }
     for (const std::string& name : known) {
         if (asked.count(name) == 0) {
-            std::cerr << "sound_synth: '" << name << "' is not in the build's list of sounds\n";
+            std::cerr << "sound_synth: '" << name
+                      << "' is missing from the build's list of sounds (CHORECHAMP_SOUNDS in content/CMakeLists.txt)\n";
             listsAgree = false;
         }
     }
