@@ -211,7 +211,8 @@ class Reader {
       }
     }
     if (pos_ != size_)
-      return fail("%zu bytes of garbage after MessageEnd at byte %zu", size_ - pos_, pos_ - 1);
+      return fail("garbage after MessageEnd at byte %zu: %zu more byte%s", pos_ - 1, size_ - pos_,
+                  size_ - pos_ == 1 ? "" : "s");
     return resolve(out);
   }
 

@@ -102,7 +102,7 @@ std::vector<BadCase> badCases() {
       {"cut inside an item array", Bytes(golden.begin(), golden.end() - 3),
        "truncated at byte 923 inside the item array of object 8: it claims 9 entries, but only 7 bytes remain"},
       {"cut between records", Bytes(golden.begin(), golden.end() - 1), "where a record should start (no MessageEnd)"},
-      {"garbage after MessageEnd", golden + u8(0), "1 bytes of garbage after MessageEnd"},
+      {"garbage after MessageEnd", golden + u8(0), "garbage after MessageEnd at byte 932: 1 more byte"},
       {"unknown record type", with([](Parts& q) { q.end = u8(99) + end(); }), "unknown record type 99"},
       {"reference outside any object", with([](Parts& q) { q.end = ref(3) + end(); }),
        "MemberReference record at byte 932 cannot stand at the top level"},
@@ -258,6 +258,9 @@ TEST(SaveFormat, AcceptsEveryFileOfTheFuzzCorpus) {
     SCOPED_TRACE(entry.path().string());
     const auto decoded = decodeSave(readFile(entry.path()));
     EXPECT_EQ(decoded.error, "");
+    if (decoded.save) {
+      EXPECT_EQ(decodeSave(encodeSave(*decoded.save)).save, decoded.save);
+    }
     ++files;
   }
   EXPECT_GE(files, 5u);

@@ -148,6 +148,7 @@ std::vector<Arrangement> unusualArrangements() {
   const Save rich = richSave();
   const Parts p = standardParts(rich);
   const auto axes = ints(rich.axesOwned), cars = ints(rich.carsOwned), mowers = ints(rich.mowersOwned);
+  const std::array<std::int32_t, 3> sizes = {3, 7, 9};
   std::vector<Arrangement> out;
 
   out.push_back({"arrays and lists before the root that refers to them",
@@ -159,7 +160,7 @@ std::vector<Arrangement> unusualArrangements() {
     const Bytes mscorlib = library(9, "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089");
     Bytes lists;
     for (std::int32_t i = 0; i < 3; ++i) {
-      const auto n = static_cast<std::int32_t>(std::array{axes, cars, mowers}[i].size());
+      const auto n = sizes[i];
       lists = lists + classRecord(5, 3 + i, LIST_CLASS, listMembers(ref(6 + i), n, 0), 9);
     }
     out.push_back({"every list in full as a class of a library",
@@ -207,7 +208,7 @@ std::vector<Arrangement> unusualArrangements() {
     std::reverse(members.begin(), members.end());
     std::array<std::vector<Member>, 3> lists;
     for (std::int32_t i = 0; i < 3; ++i) {
-      const auto n = static_cast<std::int32_t>(std::array{axes, cars, mowers}[i].size());
+      const auto n = sizes[i];
       lists[i] = listMembers(ref(6 + i), n, n);
       std::rotate(lists[i].begin(), lists[i].begin() + 1, lists[i].end());
     }
@@ -221,7 +222,7 @@ std::vector<Arrangement> unusualArrangements() {
   {
     Bytes lists;
     for (std::int32_t i = 0; i < 3; ++i) {
-      const auto n = static_cast<std::int32_t>(std::array{axes, cars, mowers}[i].size());
+      const auto n = sizes[i];
       lists = lists + classRecord(2, 3 + i, LIST_CLASS, listMembers(ref(6 + i), n, n), std::nullopt);
     }
     out.push_back({"no member types written: every value names its own type",
