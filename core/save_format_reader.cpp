@@ -747,9 +747,10 @@ class Reader {
 SaveDecodeResult decodeSave(std::span<const std::uint8_t> bytes) {
   SaveDecodeResult result;
   Reader reader(bytes);
-  Save save;
-  if (reader.read(save)) result.save = std::move(save);
-  else result.error = std::move(reader.error);
+  if (!reader.read(result.save.emplace())) {
+    result.save.reset();
+    result.error = std::move(reader.error);
+  }
   return result;
 }
 
