@@ -190,8 +190,7 @@ std::vector<Event> parsePart(const Song& song, const Part& part, const std::vect
 }
 
 // Adds `note` into the loop at `start`, wrapping past the end back to the beginning.
-void mixWrapped(Buffer& loop, const Buffer& note, std::size_t start, double gain, const Song& song) {
-    if (note.size() >= loop.size()) fail(song, "a note rings longer than the whole loop");
+void mixWrapped(Buffer& loop, const Buffer& note, std::size_t start, double gain) {
     for (std::size_t i = 0; i < note.size(); ++i) {
         loop[(start + i) % loop.size()] += static_cast<float>(note[i] * gain);
     }
@@ -221,10 +220,17 @@ std::size_t loopSamples(const Song& song) {
     return stepSamples(song) * static_cast<std::size_t>(song.bars * song.beatsPerBar * song.stepsPerBeat);
 }
 
-Buffer renderSong(const Song& song) {
+Buffer renderSong(const Song& song, int playThroughs) {
     const std::vector<Chord> chords = parseChords(song);
     const std::size_t step = stepSamples(song);
-    Buffer loop(loopSamples(song), 0.0F);
+    const std::size_t length = loopSamples(song);
+    const auto copies = static_cast<std::size_t>(std::max(playThroughs, 1));
+    Buffer loop(length * copies, 0.0F);
+    // Every note sounds once per play-through, from the very same rendered buffer.
+    const auto place = [&](const Buffer& sound, std::size_t start, double gain) {
+        if (sound.size() >= length) fail(song, "a note rings longer than the whole loop");
+        for (std::size_t copy = 0; copy < copies; ++copy) mixWrapped(loop, sound, start + copy * length, gain);
+    };
     const auto swingDelay = static_cast<std::size_t>(std::llround(song.swing * static_cast<double>(step)));
 
     for (std::size_t index = 0; index < song.parts.size(); ++index) {
@@ -238,13 +244,12 @@ Buffer renderSong(const Song& song) {
             // A little life in the dynamics: no two hits quite alike.
             const double velocity = event.velocity * (1.0 + 0.06 * rng.bipolar());
             if (event.notes.empty()) {
-                mixWrapped(loop, part.instrument(Note{0.0, gate, velocity}, rng), start, part.gain, song);
+                place(part.instrument(Note{0.0, gate, velocity}, rng), start, part.gain);
                 continue;
             }
             for (std::size_t k = 0; k < event.notes.size(); ++k) {
                 const std::size_t strum = samplesFor(part.strumSeconds * static_cast<double>(k));
-                const Buffer sound = part.instrument(Note{midiToHz(event.notes[k]), gate, velocity}, rng);
-                mixWrapped(loop, sound, start + strum, part.gain, song);
+                place(part.instrument(Note{midiToHz(event.notes[k]), gate, velocity}, rng), start + strum, part.gain);
             }
         }
     }

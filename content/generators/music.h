@@ -64,8 +64,10 @@ struct Song {
 std::size_t stepSamples(const Song& song);
 std::size_t loopSamples(const Song& song);
 
-// The finished loop, exactly loopSamples(song) long. Throws std::invalid_argument
-// when a pattern cannot be read or does not fit the song's length.
-Buffer renderSong(const Song& song);
+// The finished loop, exactly loopSamples(song) long, or that loop played through
+// `playThroughs` times back to back (which is how the seam is checked: a seamless
+// loop played twice is the same loop twice). Throws std::invalid_argument when a
+// pattern cannot be read or does not fit the song's length.
+Buffer renderSong(const Song& song, int playThroughs = 1);
 
 }  // namespace chorechamp::sound

@@ -1,5 +1,6 @@
-// The sequencer's two promises: patterns that do not fit are refused, and sound
-// that rings past the end of the loop comes back in at the start.
+// The sequencer's promises: patterns that do not fit are refused, sound that rings
+// past the end of the loop comes back in at the start, and so every job's track
+// played on repeat is exactly the song carrying on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "music.h"
+#include "songs.h"
 
 namespace chorechamp::sound {
 namespace {
@@ -53,6 +55,29 @@ TEST(Sequencer, TheLastNoteRingsOnIntoTheStartOfTheLoop) {
     }
     EXPECT_LE(std::fabs(loop.front() - loop.back()), ringingStep);
 }
+
+class JobTrack : public ::testing::TestWithParam<int> {};
+
+TEST_P(JobTrack, PlayedTwiceIsTheSameLoopTwiceWithNoSeam) {
+    const Song song = jobSong(GetParam());
+    const Buffer once = renderSong(song);
+    const Buffer twice = renderSong(song, 2);
+    ASSERT_EQ(twice.size(), 2 * once.size());
+    // In `twice` the first pass's last notes and echoes ring on into the second pass
+    // with no wrapping involved there; `once` must already hold them at its start.
+    double worst = 0.0;
+    std::size_t worstAt = 0;
+    for (std::size_t i = 0; i < twice.size(); ++i) {
+        const double difference = std::fabs(twice[i] - once[i % once.size()]);
+        if (difference > worst) {
+            worst = difference;
+            worstAt = i;
+        }
+    }
+    EXPECT_LT(worst, 1e-4) << song.name << " differs at " << timeAt(worstAt) << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllJobs, JobTrack, ::testing::Range(1, kJobCount + 1));
 
 }  // namespace
 }  // namespace chorechamp::sound
