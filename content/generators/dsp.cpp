@@ -116,6 +116,13 @@ double peakOf(const Buffer& buffer) {
     return peak;
 }
 
+double rmsOf(const Buffer& buffer) {
+    if (buffer.empty()) return 0.0;
+    double sum = 0.0;
+    for (const float sample : buffer) sum += static_cast<double>(sample) * sample;
+    return std::sqrt(sum / static_cast<double>(buffer.size()));
+}
+
 void normalizePeak(Buffer& buffer, double peakDb) {
     const double peak = peakOf(buffer);
     if (peak <= 0.0) return;

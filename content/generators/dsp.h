@@ -88,6 +88,9 @@ void fadeEdges(Buffer& buffer, double fadeInSeconds, double fadeOutSeconds);
 // Largest absolute sample value.
 double peakOf(const Buffer& buffer);
 
+// Root-mean-square level (linear).
+double rmsOf(const Buffer& buffer);
+
 // Scales the buffer so its peak sits at `peakDb` dBFS. A silent buffer is left alone.
 void normalizePeak(Buffer& buffer, double peakDb);
 

@@ -255,7 +255,12 @@ Buffer renderSong(const Song& song, int playThroughs) {
     }
     echoWrapped(loop, song.echoSeconds, song.echoFeedback, song.echoMix);
     removeDc(loop);
-    normalizePeak(loop, song.peakDb);
+    const double peak = peakOf(loop);
+    const double rms = rmsOf(loop);
+    if (peak > 0.0) {
+        const double gain = std::min(dbToGain(song.loudnessDb) / rms, dbToGain(song.peakCeilingDb) / peak);
+        for (float& sample : loop) sample = static_cast<float>(sample * gain);
+    }
     return loop;
 }
 

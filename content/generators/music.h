@@ -56,7 +56,10 @@ struct Song {
     double echoSeconds = 0.0;
     double echoFeedback = 0.0;
     double echoMix = 0.0;
-    double peakDb = -7.0;
+    // Tracks are levelled to the same average loudness, but never let a peak
+    // above the ceiling, which keeps the music well under the -3 dB effects.
+    double loudnessDb = -21.0;  // RMS
+    double peakCeilingDb = -6.0;
     std::uint64_t seed = 1;
 };
 
