@@ -3,6 +3,10 @@
 #include "core/analytics.h"
 #include "core/audio_effects.h"
 #include "core/singleton.h"
+#include "hud/hud.h"
+#include "jobs/chop/choop.h"
+#include "jobs/delivery/delivery.h"
+#include "jobs/mowing/mow.h"
 
 namespace chorechamp {
 
@@ -10,6 +14,10 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<Singleton>("Singleton");
     registry.add<AudioEffects>("AudioEffects");
     registry.add<Analytics>("Analytics");
+    registry.add<HUD>("HUD");
+    registry.add<Choop>("Choop");
+    registry.add<Delivery>("Delivery");
+    registry.add<Mow>("Mow");
 }
 
 }  // namespace chorechamp

@@ -106,6 +106,30 @@ TEST(RunCommand, ReplaysRecordedInputAndRefusesABrokenInputFile) {
     EXPECT_NE(bad.out.find("bad.jsonl:2"), std::string::npos) << bad.out;
 }
 
+TEST(RunCommand, ARecordedMenuSessionOpensTheShopTogglesSoundsAndStartsPlay) {
+    TemporaryDirectory dir;
+    const auto r = chorechamp("run --headless --frames 130 --data-dir " + dir.path() + " --input " +
+                              CHORECHAMP_FIXTURES "/input/level1_menu.jsonl --trace " + dir.path() + "/t.jsonl");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto lines = traceLines(dir.path() + "/t.jsonl");
+    std::vector<std::string> clicks;
+    for (const auto& e : named(lines, "click")) clicks.push_back(e["button"]);
+    // The 800-coin axe cannot be bought with no coins: its press is no click.
+    EXPECT_EQ(clicks, (std::vector<std::string>{"AxPick", "CloseButton", "Sounds", "Sounds", "TapToPlayButton"}));
+    std::vector<std::string> texts;
+    for (const auto& e : named(lines, "text.set"))
+        if (e["object"].get<std::string>().ends_with("TitleText")) texts.push_back(e["text"]);
+    EXPECT_EQ(texts, (std::vector<std::string>{"AXES"}));
+    std::vector<std::string> progressions;
+    for (const auto& e : named(lines, "sdk"))
+        if (e["call"] == "progression") progressions.push_back(e["status"].get<std::string>() + " " + e["progression"].get<std::string>());
+    EXPECT_EQ(progressions, (std::vector<std::string>{"start Level1"}));
+    EXPECT_EQ(named(lines, "audio.stop").size(), 1u) << "the music stops once, when sounds go off";
+    const auto shown = chorechamp("save show " + dir.path() + "/gamesave.save");
+    EXPECT_NE(shown.out.find("\"disableSound\":false"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"money\":0,"), std::string::npos) << shown.out;
+}
+
 TEST(SaveCommand, SetThenShowGivesTheTenFieldsAsWritten) {
     TemporaryDirectory dir;
     const std::string file = dir.path() + "/gamesave.save";

@@ -1,0 +1,97 @@
+// HUD: the screen interface of every level scene, on the interface's root object. It
+// finds the labels and buttons by name once, lays out tablet screens, wires every
+// button to its action and the tap sound, and carries the level flow (menu, play, the
+// two end screens, repeat and skip), the settings toggles and the shop. Jobs call
+// SetHead through HUD::Instance() at their scene start and everything else through
+// Singleton::Instance()->hud.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace chorechamp {
+
+class HUD : public platform::Behaviour {
+public:
+    static HUD* Instance();
+
+    // Scene-set references.
+    platform::Handle<platform::Object> pick;
+    platform::Handle<platform::Object> strengthBar;
+    platform::Handle<platform::Object> wrong;
+    platform::Handle<platform::Object> reward;
+    platform::Handle<platform::Object> emojis;
+    // The settings panel (shown by the settings button, hidden by the close button).
+    platform::Handle<platform::Object> settingsPanel;
+
+    void declareFields(platform::FieldDeclarations& fields) override;
+    void onCreate() override;
+    void onSceneStart() override;
+
+    // Called by jobs.
+    void SetHead(int headIndex, int bubbleIndex, const std::string& gameMode);
+    void UpdateProgress(float val);
+    void Wrong();
+    void GameOver();
+    void LevelFinished();
+    // The skip action: a finish (refused while paused), then the strength bar hidden.
+    void RewardedAdSuccess();
+    // Shows bar variant `index` and restarts the indicator with its clip.
+    void ChangeStrengthBar(int index);
+    void UpdateMoney();
+
+    // The shop.
+    void OnPickPressed(const std::string& mode);
+    void OnPickButtonPressed(int index, int price, const std::string& mode);
+
+    const std::string& flowState() const { return state; }
+    bool tabletLayout() const { return tablet; }
+    // A registered label or button by object name, or none.
+    platform::Text* label(const std::string& name) const;
+    platform::Button* button(const std::string& name) const;
+
+private:
+    void OnTapToPlayPressed();
+    void OnRepeatPressed();
+    void OnVibrationsPressed(bool set);
+    void OnSoundsPressed(bool set);
+    void OnSettingsPressed();
+    void OnClosePressed();
+    platform::Routine EndLevelUI(bool finished);
+    platform::Routine RepeatLevel();
+
+    void applyTabletLayout();
+    void wireButtons();
+    void setEmojis(const char* spritePath);
+    void playSound(const char* soundPath);
+    int fillSlot(int item, platform::Button& slot, const std::vector<bool>& owned, int current,
+                 const std::array<std::int32_t, 6>& prices, bool secondRow);
+    void setSlotAction(platform::Button& slot, int item, int price, const std::string& mode);
+
+    std::map<std::string, platform::Handle<platform::Button>> buttonDict;
+    // In registration order, which the first texts follow.
+    std::vector<std::pair<std::string, platform::Handle<platform::Text>>> textDict;
+    platform::Handle<platform::Image> slider;
+    platform::Handle<platform::Object> progress;
+    platform::Vector2 scrollPosition;
+    std::string state = "Menu";
+    bool tablet = false;
+    bool once = true;
+    std::optional<std::vector<platform::Handle<platform::Object>>> runTimeObjects;
+    platform::Handle<platform::AudioSource> audioSource;
+};
+
+// Adds without overflowing: coins and levels stop at the top of the 32-bit range.
+std::int32_t addSaturating(std::int32_t value, std::int32_t amount);
+
+}  // namespace chorechamp
