@@ -216,36 +216,34 @@ void MeshBuilder::beam(Vec3 from, Vec3 to, double width, double depth) {
 }
 
 void MeshBuilder::prism(const std::vector<Vec2>& profile, double z0, double z1, int capSlot) {
-    loft(profile, std::vector<double>(profile.size(), z0), std::vector<double>(profile.size(), z1));
-    (void)capSlot;
-    if (capSlot >= 0) {
-        // loft put the caps into the current slot; redo them in their own slot.
-        // (Done by building again below with the caps split off.)
-    }
+    loft(profile, std::vector<double>(profile.size(), z0), std::vector<double>(profile.size(), z1), capSlot);
 }
 
 void MeshBuilder::loft(const std::vector<Vec2>& profile, const std::vector<double>& z0,
-                       const std::vector<double>& z1) {
+                       const std::vector<double>& z1, int capSlot) {
     std::vector<std::size_t> order;
     const std::vector<Vec2> p = counterClockwise(profile, order);
     const std::size_t n = p.size();
     auto low = [&](std::size_t i) { return Vec3{p[i].x, p[i].y, z0[order[i]]}; };
     auto high = [&](std::size_t i) { return Vec3{p[i].x, p[i].y, z1[order[i]]}; };
+    const int sideSlot = slot_;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
         quad(low(i), low(j), high(j), high(i));
     }
+    if (capSlot >= 0) slot(capSlot);
     for (const auto& t : triangulate(p)) {
         triangle(high(t[0]), high(t[1]), high(t[2]));
         triangle(low(t[0]), low(t[2]), low(t[1]));
     }
+    slot(sideSlot);
 }
 
 void MeshBuilder::tube(const std::vector<Vec2>& bottom, double y0, const std::vector<Vec2>& top, double y1,
                        int capSlot) {
     if (bottom.size() != top.size() || bottom.size() < 3) throw std::runtime_error("a tube needs matching outlines");
-    // (x, z) outlines seen from above (+y): counter-clockwise in the x-z plane seen
-    // from +y means clockwise in (x, z) numbers, so test the winding by the bottom.
+    // Seen from above (+y) screen right is +x and screen up is -z, so the winding is
+    // judged on (x, -z); both outlines follow the bottom's order.
     std::vector<std::size_t> order;
     std::vector<Vec2> flipped;
     for (const Vec2 q : bottom) flipped.push_back({q.x, -q.y});
@@ -261,9 +259,8 @@ void MeshBuilder::tube(const std::vector<Vec2>& bottom, double y0, const std::ve
     const int sideSlot = slot_;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
-        // Seen from outside: bottom i, bottom j, top j, top i runs counter-clockwise.
-        triangle(low(j), low(i), high(i));
-        triangle(low(j), high(i), high(j));
+        triangle(low(i), low(j), high(j));
+        triangle(low(i), high(j), high(i));
     }
     if (capSlot >= 0) slot(capSlot);
     std::vector<Vec2> topSeen, bottomSeen;

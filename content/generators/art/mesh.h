@@ -75,7 +75,8 @@ public:
     // from z0 to z1. The caps go to `capSlot` when it is not -1.
     void prism(const std::vector<Vec2>& profile, double z0, double z1, int capSlot = -1);
     // Like prism, but each profile point has its own z0/z1 (wedges, tapered blades).
-    void loft(const std::vector<Vec2>& profile, const std::vector<double>& z0, const std::vector<double>& z1);
+    void loft(const std::vector<Vec2>& profile, const std::vector<double>& z0, const std::vector<double>& z1,
+              int capSlot = -1);
     // Two profiles of the same point count joined side by side: `bottom` at y = y0,
     // `top` at y = y1, both in the x-z plane as (x, z). A top shrunk to a point makes
     // a cone.
