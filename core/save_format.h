@@ -1,7 +1,7 @@
 // gamesave.save on the wire: encodeSave and decodeSave turn a Save into the bytes of
 // the save file and back. The save file is a .NET binary-serialized object graph (the
-// one BinaryFormatter writes for our Save class), so files move between this game and
-// the original .NET build. Called by the save/load code, which keeps the file on disk
+// one a .NET BinaryFormatter writes for a Save class), so any .NET program with that
+// class reads and writes the same files. Called by the save/load code, which keeps the file on disk
 // with engine/durable_file.h, and by the save format tests, fuzzer and benchmarks.
 #pragma once
 

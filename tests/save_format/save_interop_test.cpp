@@ -1,5 +1,5 @@
 // Our save files against an independent peer: Mono's BinaryFormatter with the game's
-// original Save class (interop/Save.cs and interop/SaveInterop.cs, compiled here with mcs). Mono must
+// Save class written in C# (interop/Save.cs and interop/SaveInterop.cs, compiled here with mcs). Mono must
 // read what encodeSave writes, and decodeSave must read what Mono writes. A missing
 // mcs or mono fails the test: the peer is part of the suite.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The game's original save class, as the .NET build of the game declares it. Compiled
+// The save record as a C# class with the same ten public fields. Compiled
 // into the Mono interop peer (SaveInterop.cs) and the Mono benchmark
 // (bench/save_format/MonoSaveBench.cs).
 using System;

@@ -1,4 +1,4 @@
-// Mono's BinaryFormatter reading and writing the game's original save class (Save.cs):
+// Mono's BinaryFormatter reading and writing the Save class as C# declares it (Save.cs):
 // the independent peer of our save file code. Built and run by save_interop_test.
 //   SaveInterop.exe read FILE   prints the ten members of the Save in FILE
 //   SaveInterop.exe write DIR   writes new-player.save, rich.save, empty-lists.save
