@@ -2,6 +2,7 @@
 
 #include "engine/component_readers.h"
 #include "engine/interface/interface_system.h"
+#include "engine/motion/motion_system.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void installModules(World& world) {
     ModuleInstaller installer(world);
     installer.addComponentType("AudioSource", readAudioSource);
     installInterface(installer);
+    installMotion(installer);
     // Each module adds one line here.
 }
 
