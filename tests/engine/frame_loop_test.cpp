@@ -97,6 +97,9 @@ TEST(FrameLoop, TheSameInputGivesTheSameTraceBitForBit) {
         }
         std::string text;
         for (const auto& e : game.world().trace().events()) text += e.dump() + "\n";
+        // Each run has its own data directory; everything else must match.
+        for (auto at = text.find(game.dataDirectory()); at != std::string::npos; at = text.find(game.dataDirectory()))
+            text.replace(at, game.dataDirectory().size(), "DATA");
         return text;
     };
     const std::string first = run();
