@@ -3,6 +3,7 @@
 #include "engine/component_readers.h"
 #include "engine/interface/interface_system.h"
 #include "engine/motion/motion_system.h"
+#include "engine/physics3d/physics_system.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void installModules(World& world) {
     ModuleInstaller installer(world);
     installer.addComponentType("AudioSource", readAudioSource);
     installInterface(installer);
+    installPhysics3d(installer);
     installMotion(installer);
     // Each module adds one line here.
 }
