@@ -54,6 +54,13 @@ bool takesPart(const Collider& collider) {
            object.activeInHierarchy();
 }
 
+bool hasListener(const Object& object) {
+    for (std::size_t i = 0; i < object.componentCount(); ++i)
+        if (auto* script = dynamic_cast<const platform::Behaviour*>(&object.component(i)))
+            if (ObjectTree::runsCallbacks(*script)) return true;
+    return false;
+}
+
 // Calls onTriggerEnter(other) on the enabled scripts of self, by index: a callback
 // may add components.
 void tellScripts(Object& self, Object& other) {
@@ -282,8 +289,11 @@ void Physics3dSystem::fixedStep(float) {
         Collider* first = contact.first.get();
         Collider* second = contact.second.get();
         if (first == nullptr || second == nullptr || !takesPart(*first) || !takesPart(*second)) continue;
-        state_->world.trace().add("trigger.enter", {{"object", ObjectTree::pathOf(first->object())},
-                                                    {"other", ObjectTree::pathOf(second->object())}});
+        // Ground under grass and the like overlap from the start with nobody listening;
+        // the trace keeps to the contacts that some script hears of.
+        if (hasListener(first->object()) || hasListener(second->object()))
+            state_->world.trace().add("trigger.enter", {{"object", ObjectTree::pathOf(first->object())},
+                                                        {"other", ObjectTree::pathOf(second->object())}});
         tellScripts(first->object(), second->object());
         if (takesPart(*first) && takesPart(*second)) tellScripts(second->object(), first->object());
     }

@@ -12,9 +12,9 @@
 // are tested for new overlaps; a pair of colliders that both stand still cannot
 // begin or end an overlap.
 //
-// Trace: "trigger.enter" {object, other} once per beginning overlap with a trigger,
-// object being the collider that moved into the other (the first made when both
-// did).
+// Trace: "trigger.enter" {object, other} once per beginning overlap with a trigger
+// that a script on either object hears of; object is the one that moved into the
+// other (the first made when both did).
 #pragma once
 
 #include <cstddef>

@@ -160,6 +160,18 @@ TEST(Physics3dContacts, AColliderMovedWithoutARigidBodyTouchesAndAContactDueAfte
     EXPECT_EQ(entriesOf("tool").size(), 2u);
 }
 
+TEST(Physics3dContacts, CollidersStandingInEachOtherFromTheStartMeetInTheFirstStep) {
+    ContactLog::log().clear();
+    TestGame game({.firstScene = "physics3d_standing", .extraScripts = ContactLog::registerWith});
+    game.step(3);
+    EXPECT_EQ(ContactLog::log(), (std::vector<std::string>{"sign:enter:Post@3"}));
+    // The pebble and the stone meet too, but with no script to hear of it the trace
+    // leaves them out.
+    const auto events = game.events("trigger.enter");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["object"], "Sign");
+}
+
 TEST(Physics3dContacts, ADestroyedObjectTouchesNothingMore) {
     ContactScene scene;
     mover().movePosition({0, 0, 0});
