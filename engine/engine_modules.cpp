@@ -3,6 +3,7 @@
 #include "engine/component_readers.h"
 #include "engine/interface/interface_system.h"
 #include "engine/motion/motion_system.h"
+#include "engine/physics2d/physics2d_system.h"
 #include "engine/physics3d/physics_system.h"
 #include "engine/world.h"
 
@@ -20,6 +21,7 @@ void installModules(World& world) {
     installInterface(installer);
     installPhysics3d(installer);
     installMotion(installer);
+    installPhysics2D(installer);
     // Each module adds one line here.
 }
 

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/content_error.h"
-#include "engine/scene_loader.h"
 #include "platform/animation.h"
 #include "platform/object.h"
 #include "tests/motion/event_log.h"
+#include "tests/motion/component_refusal.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -227,15 +226,9 @@ TEST(AnimationContent, BrokenClipsAreRefusedWithTheirPlace) {
         {R"({"type": "Animation", "clips": {"A": "Animations/motion_None"}})", "clips.A"},
     };
     TestGame game;
-    engine::SceneLoader loader(game.world().scripts(), game.world().resources());
     for (const auto& c : cases) {
-        const auto tree = nlohmann::json{{"name", "X"}, {"components", {nlohmann::json::parse(c.component)}}};
-        try {
-            loader.instantiate(tree, "test");
-            ADD_FAILURE() << "accepted " << c.component;
-        } catch (const engine::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.place), std::string::npos) << e.what();
-        }
+        const std::string why = motion_test::refusal(game.world(), c.component);
+        EXPECT_NE(why.find(c.place), std::string::npos) << c.component << " gave: \"" << why << "\"";
     }
 }
 
