@@ -110,6 +110,7 @@ void Physics2DSystem::addCollider(platform::Collider2D& collider) { newColliders
 
 void Physics2DSystem::fixedStep(float seconds) {
     sync();
+    if (bodies_.empty()) return;  // most levels have no 2D physics at all
     physics_->Step(seconds, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     followBodies();
     tellContacts();
