@@ -9,8 +9,12 @@ namespace chorechamp {
 
 extern const char* const RUN_USAGE;
 extern const char* const SAVE_USAGE;
+extern const char* const CHECK_CONTENT_USAGE;
+extern const char* const AUTOPLAY_USAGE;
 
 int runCommand(Arguments& args);
 int saveCommand(Arguments& args);
+int checkContentCommand(Arguments& args);
+int autoplayCommand(Arguments& args);
 
 }  // namespace chorechamp

@@ -10,7 +10,9 @@ const char* const USAGE =
     "usage: chorechamp COMMAND [OPTIONS]\n"
     "commands:\n"
     "  run    runs the game (run --help)\n"
-    "  save   shows or writes a save file (save --help)\n";
+    "  save   shows or writes a save file (save --help)\n"
+    "  check-content  checks the scenes and resources (check-content --help)\n"
+    "  autoplay  plays levels as a player would (autoplay --help)\n";
 
 }  // namespace
 
@@ -35,6 +37,14 @@ int main(int argc, char** argv) {
         if (command == "save") {
             usage = SAVE_USAGE;
             return saveCommand(args);
+        }
+        if (command == "autoplay") {
+            usage = AUTOPLAY_USAGE;
+            return autoplayCommand(args);
+        }
+        if (command == "check-content") {
+            usage = CHECK_CONTENT_USAGE;
+            return checkContentCommand(args);
         }
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError& e) {

@@ -5,6 +5,7 @@
 #include "engine/motion/motion_system.h"
 #include "engine/physics2d/physics2d_system.h"
 #include "engine/physics3d/physics_system.h"
+#include "engine/physics3d/press_system.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -23,6 +24,13 @@ void installModules(World& world) {
     installMotion(installer);
     installPhysics2D(installer);
     // Each module adds one line here.
+
+    // A tap on a button is not also a press on the scene behind it.
+    if (auto* presses = world.system<PressSystem>())
+        if (auto* interface = world.system<InterfaceSystem>())
+            presses->pointerOverInterface = [interface](platform::Vector2 point) {
+                return interface->elementAt(point) != nullptr;
+            };
 }
 
 }  // namespace engine

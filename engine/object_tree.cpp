@@ -103,6 +103,9 @@ Object* ObjectTree::find(std::string_view nameOrPath) const {
     };
     for (const auto& r : sceneRoots_) visit(*r);
     for (const auto& r : keptRoots_) visit(*r);
+    // A script's lookup that finds nothing is a fault of the scene content; the content
+    // check reads these.
+    if (found == nullptr) world_.trace().add("lookup.missed", {{"query", nameOrPath}});
     return found;
 }
 

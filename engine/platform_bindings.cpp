@@ -49,7 +49,11 @@ void loadScene(std::string_view name) { world().requestScene(std::string(name));
 const std::string& currentSceneName() { return world().sceneName(); }
 
 // Resources.
-std::shared_ptr<const Resource> loadResource(std::string_view path) { return world().resources().load(path); }
+std::shared_ptr<const Resource> loadResource(std::string_view path) {
+    auto resource = world().resources().load(path);
+    if (!resource) world().trace().add("resource.missing", {{"path", path}});
+    return resource;
+}
 
 Object* spawn(const Prefab& prefab) {
     auto* tree = dynamic_cast<const engine::PrefabResource*>(&prefab);

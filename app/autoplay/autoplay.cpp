@@ -1,0 +1,196 @@
+// chorechamp autoplay: plays levels headless through the real input path, from the
+// menu's tap to the end screen's tap, and says how each level ended.
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+
+#include "app/autoplay/job_player.h"
+#include "app/commands.h"
+#include "app/game_scripts.h"
+#include "core/analytics.h"
+#include "core/save_format.h"
+#include "core/singleton.h"
+#include "engine/durable_file.h"
+#include "engine/world.h"
+#include "hud/hud.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace chorechamp {
+
+const char* const AUTOPLAY_USAGE =
+    "usage: chorechamp autoplay [--levels A-B] [--fail] [--data-dir DIR] [--trace FILE] [--os TEXT]\n"
+    "                           [--screen WxH]\n"
+    "  Plays levels A to B (default 1-28) headless as a player would, through taps and drags.\n"
+    "  --fail   loses each job that can be lost once, then plays it again to its finish\n"
+    "  Without --data-dir it plays in a fresh temporary directory, never in a player's save.\n"
+    "  Exit 1 when a level does not end as asked.\n";
+
+namespace {
+
+constexpr long MAX_FRAMES_PER_ATTEMPT = 60L * 120;  // two minutes of play
+
+struct Run {
+    engine::World& world;
+    long frames = 0;
+
+    void step(engine::InputFrame input) {
+        world.setInput(std::move(input));
+        world.step();
+        ++frames;
+    }
+    // Waits (with no finger down) until the condition holds; false after `limit` frames.
+    template <class Condition>
+    bool waitFor(Condition done, long limit) {
+        for (long i = 0; i < limit; ++i) {
+            if (done()) return true;
+            step(play::released());
+        }
+        return done();
+    }
+    // A press and a release in the middle of a shown interface element.
+    bool tap(const char* name) {
+        platform::Object* o = platform::findObject(name);
+        auto* rect = o != nullptr ? o->getComponent<platform::RectTransform>() : nullptr;
+        if (rect == nullptr) return false;
+        const auto r = rect->screenRect();
+        const platform::Vector2 middle{r.left + r.width / 2, r.bottom + r.height / 2};
+        step(play::touchAt(middle));
+        step(play::released(middle));
+        return true;
+    }
+};
+
+std::pair<int, int> parseLevels(const std::string& text) {
+    const auto dash = text.find('-');
+    const std::string first = dash == std::string::npos ? text : text.substr(0, dash);
+    const std::string last = dash == std::string::npos ? text : text.substr(dash + 1);
+    const long a = parseCount("--levels", first);
+    const long b = parseCount("--levels", last);
+    if (a < 1 || b < a || b > 100000) throw UsageError("--levels takes A-B with 1 <= A <= B, e.g. 1-28");
+    return {int(a), int(b)};
+}
+
+std::string sceneOf(std::int32_t level) { return "Level" + std::to_string(Singleton::sceneNumberOf(level)); }
+
+}  // namespace
+
+int autoplayCommand(Arguments& args) {
+    std::pair<int, int> levels{1, 28};
+    bool fail = false;
+    std::string dataDirectory;
+    std::string trace;
+    engine::WorldSettings settings;
+    settings.operatingSystem = "Android 14";
+    while (!args.empty()) {
+        const std::string option = args.next();
+        if (option == "--help" || option == "-h") {
+            std::cout << AUTOPLAY_USAGE;
+            return 0;
+        } else if (option == "--levels") {
+            levels = parseLevels(args.valueOf(option));
+        } else if (option == "--fail") {
+            fail = true;
+        } else if (option == "--data-dir") {
+            dataDirectory = args.valueOf(option);
+        } else if (option == "--trace") {
+            trace = args.valueOf(option);
+        } else if (option == "--os") {
+            settings.operatingSystem = args.valueOf(option);
+        } else if (option == "--screen") {
+            std::tie(settings.screenWidth, settings.screenHeight) = parseSize(option, args.valueOf(option));
+        } else {
+            throw UsageError("unknown option \"" + option + "\"");
+        }
+    }
+
+    std::string scratch;
+    if (dataDirectory.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "chorechamp-autoplay-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary data directory");
+        scratch = dataDirectory = pattern;
+        // A new player who starts at the first level asked for.
+        Save save = Singleton::newPlayerSave();
+        save.currentLevel = levels.first;
+        const auto bytes = encodeSave(save);
+        if (auto error = engine::writeFileDurably(dataDirectory + "/gamesave.save", bytes); !error.empty())
+            throw std::runtime_error(error);
+    }
+    ensureDirectory(dataDirectory);
+    settings.dataDirectory = dataDirectory;
+    settings.contentRoots = defaultContentRoots();
+    settings.writeSdkLog = scratch.empty();
+
+    platform::ScriptRegistry scripts;
+    registerGameScripts(scripts);
+    Analytics::startNewRun();
+    int status = 0;
+    {
+        engine::World world(settings, scripts);
+        world.trace().setKeepInMemory(false);
+        if (!trace.empty())
+            if (auto error = world.trace().openFile(trace); !error.empty()) throw std::runtime_error(error);
+        Run run{world};
+        run.step(play::released());  // boot
+
+        auto game = [] { return Singleton::Instance(); };
+        if (game() == nullptr) throw std::runtime_error("the game did not start");
+        // A player's own save may be below the first level asked for: those levels are
+        // played too, without a line each.
+        const int firstLevel = levels.first;
+        if (game()->currentLevel > levels.second)
+            throw std::runtime_error("the save is already past level " + std::to_string(levels.second));
+        bool failedOnce = false;
+        while (status == 0 && game()->currentLevel <= levels.second) {
+            const std::int32_t level = game()->currentLevel;
+            const std::string scene = sceneOf(level);
+            const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level));
+            if (!run.waitFor([&] { return world.sceneName() == scene && HUD::Instance() != nullptr; }, 10)) {
+                std::cerr << "chorechamp: level " << level << " did not open " << scene << "\n";
+                return 1;
+            }
+            auto player = makeJobPlayer(mode);
+            if (!player) {
+                std::cerr << "chorechamp: no autoplayer for the " << jobName(mode) << " job yet\n";
+                return 1;
+            }
+            const bool losing = fail && player->canFail() && !failedOnce && level >= firstLevel;
+            const long startFrame = run.frames;
+            run.tap("TapToPlayButton");
+            long played = 0;
+            while (HUD::Instance() != nullptr && HUD::Instance()->flowState() == "IG" && played < MAX_FRAMES_PER_ATTEMPT) {
+                run.step(player->next(world, losing));
+                ++played;
+            }
+            const std::string state = HUD::Instance() != nullptr ? HUD::Instance()->flowState() : "gone";
+            const bool asked = losing ? state == "GameOver" : state == "Finish";
+            const long frames = run.frames - startFrame;
+            if (level >= firstLevel)
+                std::cout << "level " << level << "  " << std::left << std::setw(11) << jobName(mode)
+                          << (state == "Finish" ? "finished" : state == "GameOver" ? "failed  " : "stuck   ") << "  "
+                          << std::right << std::setw(6) << frames << " frames  " << std::fixed << std::setprecision(2)
+                          << std::setw(7) << double(frames) / 60.0 << " s  coins " << game()->money << std::endl;
+            if (!asked) {
+                std::cerr << "chorechamp: level " << level << " ended as \"" << state << "\", not as asked\n";
+                status = 1;
+                break;
+            }
+            failedOnce = losing;
+            if (!run.waitFor([] { return platform::findObject("TapToPlayButton") != nullptr; }, 120)) {
+                std::cerr << "chorechamp: level " << level << " never showed its end screen's button\n";
+                status = 1;
+                break;
+            }
+            run.tap("TapToPlayButton");
+        }
+        if (status == 0) run.waitFor([&] { return world.sceneName() == sceneOf(game()->currentLevel); }, 10);
+    }
+    if (!scratch.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    return status;
+}
+
+}  // namespace chorechamp
