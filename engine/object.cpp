@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/behaviour.h"
+
 #include "engine/world.h"
 
 namespace platform {
@@ -100,6 +102,7 @@ void Object::lookAt(const Vector3& target, const Vector3& up) {
 
 void Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
+    if (dynamic_cast<Behaviour*>(component.get()) != nullptr) ++scriptCount_;
     components_.push_back(std::move(component));
 }
 

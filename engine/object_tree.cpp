@@ -47,14 +47,6 @@ Object* searchActive(const Object& object, const std::vector<std::string_view>& 
     return nullptr;
 }
 
-void collectFrom(const Object& object, std::vector<Behaviour*>& out) {
-    if (!object.activeSelf()) return;
-    for (std::size_t i = 0; i < object.componentCount(); ++i)
-        if (auto* script = dynamic_cast<Behaviour*>(&object.component(i)))
-            if (script->enabled()) out.push_back(script);
-    for (std::size_t i = 0; i < object.childCount(); ++i) collectFrom(object.child(i), out);
-}
-
 }  // namespace
 
 ObjectTree::~ObjectTree() {
@@ -220,6 +212,15 @@ void ObjectTree::runSceneStart(Object& object) {
 
 void ObjectTree::activated(Object& object) {
     if (object.live_ && object.activeInHierarchy()) runCreation(object);
+}
+
+void ObjectTree::collectFrom(const Object& object, std::vector<Behaviour*>& out) {
+    if (!object.activeSelf_) return;
+    if (object.scriptCount_ > 0)
+        for (const auto& c : object.components_)
+            if (auto* script = dynamic_cast<Behaviour*>(c.get()))
+                if (script->enabled()) out.push_back(script);
+    for (const auto& child : object.children_) collectFrom(*child, out);
 }
 
 void ObjectTree::collectBehaviours(std::vector<Behaviour*>& out) const {

@@ -65,6 +65,7 @@ public:
     static bool live(const platform::Object& object) { return object.live_; }
 
 private:
+    static void collectFrom(const platform::Object& object, std::vector<platform::Behaviour*>& out);
     void runCreation(platform::Object& object);
     void runSceneStart(platform::Object& object);
     static void markLive(platform::Object& object);

@@ -114,6 +114,8 @@ private:
     bool pendingDestroy_ = false;
     bool keepAcrossScenes_ = false;
     bool live_ = false;  // part of the running world, not still being built
+    // Scripts among the components: the frame's walk skips objects without any.
+    std::size_t scriptCount_ = 0;
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
