@@ -44,7 +44,7 @@ struct ParticleSettings {
     float gravity = 0.0f;
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float size = 0.1f;
-    // Emission waits while this many particles are alive, to bound the cost.
+    // No more are emitted while this many are alive, to bound the cost of a frame.
     int maxParticles = 500;
     std::uint32_t seed = 1;
     bool playOnStart = false;
