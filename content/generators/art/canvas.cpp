@@ -218,4 +218,65 @@ std::vector<std::uint8_t> Canvas::rgba8() const {
     return out;
 }
 
+namespace {
+
+// The silhouette widened by `radius`: each pixel takes the strongest alpha within
+// that distance, softened over the last pixel so the new edge is anti-aliased too.
+std::vector<float> dilate(const std::vector<float>& alpha, int width, int height, double radius) {
+    const int reach = static_cast<int>(std::ceil(radius + 0.5));
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const double w = std::clamp(radius + 0.5 - std::hypot(dx, dy), 0.0, 1.0);
+            if (w > 0) taps.push_back({dx, dy, static_cast<float>(w)});
+        }
+    std::vector<float> out(alpha.size(), 0.0f);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float best = 0;
+            for (const Tap& t : taps) {
+                const int sx = x + t.dx, sy = y + t.dy;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                best = std::max(best, alpha[static_cast<std::size_t>(sy) * width + sx] * t.weight);
+                if (best >= 1.0f) break;
+            }
+            out[static_cast<std::size_t>(y) * width + x] = best;
+        }
+    return out;
+}
+
+}  // namespace
+
+Canvas outlined(const Canvas& art, const std::vector<std::pair<double, Color>>& rings) {
+    const int w = art.width(), h = art.height();
+    std::vector<float> alpha(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y) * w + x] = art.pixel(x, y)[3];
+    Canvas out(w, h);
+    double total = 0;
+    for (const auto& ring : rings) total += ring.first;
+    // Outermost ring first, each next one over it, then the art on top.
+    for (auto ring = rings.rbegin(); ring != rings.rend(); ++ring) {
+        const std::vector<float> grown = dilate(alpha, w, h, total);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float a = grown[static_cast<std::size_t>(y) * w + x] * ring->second.a;
+                if (a <= 0) continue;
+                float* p = out.pixel(x, y);
+                const float keep = 1 - a;
+                p[0] = ring->second.r * a + p[0] * keep;
+                p[1] = ring->second.g * a + p[1] * keep;
+                p[2] = ring->second.b * a + p[2] * keep;
+                p[3] = a + p[3] * keep;
+            }
+        total -= ring->first;
+    }
+    out.draw(art);
+    return out;
+}
+
 }  // namespace chorechamp::art

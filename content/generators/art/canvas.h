@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace chorechamp::art {
@@ -96,5 +97,9 @@ private:
     std::vector<float> data_;
     std::vector<float> clip_;  // empty: no clip
 };
+
+// `art` with rims around its silhouette: each ring (width, colour) lies outside the
+// ones before it, a sticker-like edge that keeps an item readable on any background.
+Canvas outlined(const Canvas& art, const std::vector<std::pair<double, Color>>& rings);
 
 }  // namespace chorechamp::art

@@ -100,14 +100,41 @@ Path ring(Vec2 centre, double outer, double inner) {
 Path stroke(const std::vector<Vec2>& points, double width) {
     Path path;
     const double r = width / 2;
+    const bool closed = points.size() > 2 && distance(points.front(), points.back()) < 1e-9;
+    auto normal = [r](Vec2 a, Vec2 b) {
+        const double len = distance(a, b);
+        return Vec2{-(b.y - a.y) / len * r, (b.x - a.x) / len * r};
+    };
     for (std::size_t i = 0; i < points.size(); ++i) {
-        path.add(circle(points[i], r));
+        const bool end = !closed && (i == 0 || i + 1 == points.size());
+        if (end) {
+            path.add(circle(points[i], r));
+        } else if (points.size() > 2) {
+            // The joint between two segments: where the line turns sharply a round
+            // join; on a finely flattened curve two thin wedges close the gap on
+            // both sides just as well, for a fraction of a circle's edges.
+            const Vec2 before = points[i == 0 ? points.size() - 2 : i - 1];
+            const Vec2 after = points[i + 1 == points.size() ? 1 : i + 1];
+            const Vec2 p = points[i];
+            if (distance(before, p) < 1e-9 || distance(p, after) < 1e-9) {
+                path.add(circle(p, r));
+            } else {
+                const Vec2 u = p - before, v = after - p;
+                const double turn = (u.x * v.x + u.y * v.y) / (std::hypot(u.x, u.y) * std::hypot(v.x, v.y));
+                if (turn < 0.985) {
+                    path.add(circle(p, r));
+                } else {
+                    const Vec2 n1 = normal(before, p), n2 = normal(p, after);
+                    path.add({p, p + n1, p + n2});
+                    path.add({p, p - n1, p - n2});
+                }
+            }
+        }
         if (i + 1 == points.size()) break;
         const Vec2 a = points[i];
         const Vec2 b = points[i + 1];
-        const double length = distance(a, b);
-        if (length <= 1e-9) continue;
-        const Vec2 n{-(b.y - a.y) / length * r, (b.x - a.x) / length * r};
+        if (distance(a, b) <= 1e-9) continue;
+        const Vec2 n = normal(a, b);
         path.add({a + n, b + n, b - n, a - n});
     }
     return path;
@@ -154,6 +181,50 @@ Path grown(const Path& shape, double width) {
         out.add(stroke(closed, width * 2));
     }
     return out;
+}
+
+std::vector<Vec2> cueOutline(CanShape shape, int detail) {
+    std::vector<Vec2> points;
+    auto around = [&](double radius, int sides, double start) {
+        for (int i = 0; i < sides; ++i) {
+            const double a = start + 2 * kPi * i / sides;
+            points.push_back({radius * std::cos(a), radius * std::sin(a)});
+        }
+    };
+    switch (shape) {
+        case CanShape::Circle:
+            // Smaller than the square, which keeps its corners: the two must not
+            // blur into each other when small.
+            around(0.84, detail, kPi / 2);
+            break;
+        case CanShape::Square:
+            points = {{-0.86, -0.86}, {0.86, -0.86}, {0.86, 0.86}, {-0.86, 0.86}};
+            break;
+        case CanShape::Triangle:
+            // Centred on its own middle height so it fills the same box as the others.
+            points = {{0, 1.0}, {-1.0, -0.75}, {1.0, -0.75}};
+            break;
+        case CanShape::Star:
+            for (int i = 0; i < 10; ++i) {
+                const double a = kPi / 2 + kPi * i / 5;
+                const double r = i % 2 == 0 ? 1.0 : 0.45;
+                points.push_back({r * std::cos(a), r * std::sin(a) - 0.05});
+            }
+            break;
+        case CanShape::Diamond:
+            points = {{0, 1.0}, {-0.68, 0}, {0, -1.0}, {0.68, 0}};
+            break;
+        case CanShape::Heart:
+            for (int i = 0; i < detail; ++i) {
+                const double t = 2 * kPi * i / detail;
+                const double s = std::sin(t);
+                const double x = 16 * s * s * s;
+                const double y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+                points.push_back({x / 16.5, (y + 2.5) / 16.5});
+            }
+            break;
+    }
+    return points;
 }
 
 }  // namespace chorechamp::art

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "can_shapes.h"
 #include "canvas.h"
 
 namespace chorechamp::art {
@@ -47,6 +48,11 @@ public:
 private:
     std::vector<Vec2> points_;
 };
+
+// The outline of a can colour's shape (can_shapes.h) around the origin, about 2
+// units across, with y pointing UP (the 3D can marks use it as it is; sprites flip
+// it). `detail` sets the points of the round shapes.
+std::vector<Vec2> cueOutline(CanShape shape, int detail);
 
 // The outline grown outwards by `width` (a stroke around every contour plus the
 // shape itself): for the dark rims that keep sprites readable on any background.
