@@ -124,14 +124,17 @@ std::vector<Vec2> counterClockwise(const std::vector<Vec2>& profile, std::vector
     return out;
 }
 
+// Four decimals (a tenth of a millimetre in a metre world), trailing zeros dropped.
 void number(std::string& out, double v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    std::string s = text;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    out += s;
+    int n = std::snprintf(text, sizeof text, "%.4f", v);
+    while (n > 0 && text[n - 1] == '0') --n;
+    if (n > 0 && text[n - 1] == '.') --n;
+    if (n == 2 && text[0] == '-' && text[1] == '0') {
+        out.push_back('0');
+        return;
+    }
+    out.append(text, static_cast<std::size_t>(n));
 }
 
 void points(std::string& out, const std::vector<Vec3>& list) {
