@@ -1,0 +1,29 @@
+// The sprite painters, one group per file: the customers and their bubbles and emoji
+// (sprites_faces.cpp), the HUD's buttons and icons (sprites_hud.cpp), the shop's
+// item icons (sprites_shop.cpp), the feeding job's food and scenery
+// (sprites_food.cpp) and the shelf labels (sprites_labels.cpp). The catalog lists
+// them all.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace chorechamp::art {
+
+struct SpriteEntry {
+    std::string path;  // resource path, "UI/head1"
+    int width;
+    int height;
+    std::function<void(Canvas&)> paint;
+};
+
+std::vector<SpriteEntry> faceSprites();
+std::vector<SpriteEntry> hudSprites();
+std::vector<SpriteEntry> shopSprites();
+std::vector<SpriteEntry> foodSprites();
+std::vector<SpriteEntry> labelSprites();
+
+}  // namespace chorechamp::art
