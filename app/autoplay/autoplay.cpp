@@ -1,10 +1,13 @@
 // chorechamp autoplay: plays levels headless through the real input path, from the
 // menu's tap to the end screen's tap, and says how each level ended.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
 
+#include "app/autoplay/autoplay.h"
 #include "app/autoplay/job_player.h"
 #include "app/commands.h"
 #include "app/game_scripts.h"
@@ -24,6 +27,7 @@ const char* const AUTOPLAY_USAGE =
     "                           [--screen WxH]\n"
     "  Plays levels A to B (default 1-28) headless as a player would, through taps and drags.\n"
     "  --fail   loses each job that can be lost once, then plays it again to its finish\n"
+    "  --memory prints the resident memory after every round of 28 finished levels\n"
     "  Without --data-dir it plays in a fresh temporary directory, never in a player's save.\n"
     "  Exit 1 when a level does not end as asked.\n";
 
@@ -49,10 +53,11 @@ struct Run {
         }
         return done();
     }
-    // A press and a release in the middle of a shown interface element.
+    // A press and a release in the middle of one of the HUD's buttons.
     bool tap(const char* name) {
-        platform::Object* o = platform::findObject(name);
-        auto* rect = o != nullptr ? o->getComponent<platform::RectTransform>() : nullptr;
+        HUD* hud = HUD::Instance();
+        platform::Button* button = hud != nullptr ? hud->button(name) : nullptr;
+        auto* rect = button != nullptr ? button->object().getComponent<platform::RectTransform>() : nullptr;
         if (rect == nullptr) return false;
         const auto r = rect->screenRect();
         const platform::Vector2 middle{r.left + r.width / 2, r.bottom + r.height / 2};
@@ -74,13 +79,95 @@ std::pair<int, int> parseLevels(const std::string& text) {
 
 std::string sceneOf(std::int32_t level) { return "Level" + std::to_string(Singleton::sceneNumberOf(level)); }
 
+bool tapToPlayShown() {
+    HUD* hud = HUD::Instance();
+    platform::Button* button = hud != nullptr ? hud->button("TapToPlayButton") : nullptr;
+    return button != nullptr && button->object().activeInHierarchy();
+}
+
+// Resident memory of this process, in KiB.
+long residentKiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
 }  // namespace
 
+int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& options, std::ostream& out) {
+    platform::ScriptRegistry scripts;
+    registerGameScripts(scripts);
+    Analytics::startNewRun();
+    engine::World world(settings, scripts);
+    world.trace().setKeepInMemory(false);
+    if (!options.trace.empty())
+        if (auto error = world.trace().openFile(options.trace); !error.empty()) throw std::runtime_error(error);
+    Run run{world};
+    run.step(play::released());  // boot
+
+    auto game = [] { return Singleton::Instance(); };
+    if (game() == nullptr) throw std::runtime_error("the game did not start");
+    // A player's own save may be below the first level asked for: those levels are
+    // played too, without a line each.
+    const int firstLevel = options.firstLevel;
+    if (game()->currentLevel > options.lastLevel)
+        throw std::runtime_error("the save is already past level " + std::to_string(options.lastLevel));
+    bool failedOnce = false;
+    int finishedInRound = 0;
+    while (game()->currentLevel <= options.lastLevel) {
+        const std::int32_t level = game()->currentLevel;
+        const std::string scene = sceneOf(level);
+        const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level));
+        if (!run.waitFor([&] { return world.sceneName() == scene && HUD::Instance() != nullptr; }, 10)) {
+            out << "level " << level << " did not open " << scene << std::endl;
+            return 1;
+        }
+        auto player = makeJobPlayer(mode);
+        if (!player) {
+            out << "level " << level << ": no autoplayer for the " << jobName(mode) << " job yet" << std::endl;
+            return 1;
+        }
+        const bool losing = options.fail && player->canFail() && !failedOnce && level >= firstLevel;
+        const long startFrame = run.frames;
+        run.tap("TapToPlayButton");
+        long played = 0;
+        while (HUD::Instance() != nullptr && HUD::Instance()->flowState() == "IG" && played < MAX_FRAMES_PER_ATTEMPT) {
+            run.step(player->next(world, losing));
+            ++played;
+        }
+        const std::string state = HUD::Instance() != nullptr ? HUD::Instance()->flowState() : "gone";
+        const bool asked = losing ? state == "GameOver" : state == "Finish";
+        const long frames = run.frames - startFrame;
+        if (level >= firstLevel && !options.quiet)
+            out << "level " << level << "  " << std::left << std::setw(11) << jobName(mode)
+                << (state == "Finish" ? "finished" : state == "GameOver" ? "failed  " : "stuck   ") << "  " << std::right
+                << std::setw(6) << frames << " frames  " << std::fixed << std::setprecision(2) << std::setw(7)
+                << double(frames) / 60.0 << " s  coins " << game()->money << std::endl;
+        if (!asked) {
+            out << "level " << level << " ended as \"" << state << "\", not as asked" << std::endl;
+            return 1;
+        }
+        failedOnce = losing;
+        if (!run.waitFor(tapToPlayShown, 120)) {
+            out << "level " << level << " never showed its end screen's button" << std::endl;
+            return 1;
+        }
+        run.tap("TapToPlayButton");
+        if (!losing && options.reportMemory && ++finishedInRound == Singleton::LEVELS_COUNT) {
+            finishedInRound = 0;
+            out << "memory after level " << level << ": " << residentKiB() << " KiB resident" << std::endl;
+        }
+    }
+    run.waitFor([&] { return world.sceneName() == sceneOf(game()->currentLevel); }, 10);
+    return 0;
+}
+
 int autoplayCommand(Arguments& args) {
-    std::pair<int, int> levels{1, 28};
-    bool fail = false;
+    AutoplayOptions options;
     std::string dataDirectory;
-    std::string trace;
     engine::WorldSettings settings;
     settings.operatingSystem = "Android 14";
     while (!args.empty()) {
@@ -89,13 +176,15 @@ int autoplayCommand(Arguments& args) {
             std::cout << AUTOPLAY_USAGE;
             return 0;
         } else if (option == "--levels") {
-            levels = parseLevels(args.valueOf(option));
+            std::tie(options.firstLevel, options.lastLevel) = parseLevels(args.valueOf(option));
         } else if (option == "--fail") {
-            fail = true;
+            options.fail = true;
+        } else if (option == "--memory") {
+            options.reportMemory = true;
         } else if (option == "--data-dir") {
             dataDirectory = args.valueOf(option);
         } else if (option == "--trace") {
-            trace = args.valueOf(option);
+            options.trace = args.valueOf(option);
         } else if (option == "--os") {
             settings.operatingSystem = args.valueOf(option);
         } else if (option == "--screen") {
@@ -112,79 +201,20 @@ int autoplayCommand(Arguments& args) {
         scratch = dataDirectory = pattern;
         // A new player who starts at the first level asked for.
         Save save = Singleton::newPlayerSave();
-        save.currentLevel = levels.first;
-        const auto bytes = encodeSave(save);
-        if (auto error = engine::writeFileDurably(dataDirectory + "/gamesave.save", bytes); !error.empty())
+        save.currentLevel = options.firstLevel;
+        if (auto error = engine::writeFileDurably(dataDirectory + "/gamesave.save", encodeSave(save)); !error.empty())
             throw std::runtime_error(error);
     }
     ensureDirectory(dataDirectory);
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = scratch.empty();
-
-    platform::ScriptRegistry scripts;
-    registerGameScripts(scripts);
-    Analytics::startNewRun();
-    int status = 0;
-    {
-        engine::World world(settings, scripts);
-        world.trace().setKeepInMemory(false);
-        if (!trace.empty())
-            if (auto error = world.trace().openFile(trace); !error.empty()) throw std::runtime_error(error);
-        Run run{world};
-        run.step(play::released());  // boot
-
-        auto game = [] { return Singleton::Instance(); };
-        if (game() == nullptr) throw std::runtime_error("the game did not start");
-        // A player's own save may be below the first level asked for: those levels are
-        // played too, without a line each.
-        const int firstLevel = levels.first;
-        if (game()->currentLevel > levels.second)
-            throw std::runtime_error("the save is already past level " + std::to_string(levels.second));
-        bool failedOnce = false;
-        while (status == 0 && game()->currentLevel <= levels.second) {
-            const std::int32_t level = game()->currentLevel;
-            const std::string scene = sceneOf(level);
-            const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level));
-            if (!run.waitFor([&] { return world.sceneName() == scene && HUD::Instance() != nullptr; }, 10)) {
-                std::cerr << "chorechamp: level " << level << " did not open " << scene << "\n";
-                return 1;
-            }
-            auto player = makeJobPlayer(mode);
-            if (!player) {
-                std::cerr << "chorechamp: no autoplayer for the " << jobName(mode) << " job yet\n";
-                return 1;
-            }
-            const bool losing = fail && player->canFail() && !failedOnce && level >= firstLevel;
-            const long startFrame = run.frames;
-            run.tap("TapToPlayButton");
-            long played = 0;
-            while (HUD::Instance() != nullptr && HUD::Instance()->flowState() == "IG" && played < MAX_FRAMES_PER_ATTEMPT) {
-                run.step(player->next(world, losing));
-                ++played;
-            }
-            const std::string state = HUD::Instance() != nullptr ? HUD::Instance()->flowState() : "gone";
-            const bool asked = losing ? state == "GameOver" : state == "Finish";
-            const long frames = run.frames - startFrame;
-            if (level >= firstLevel)
-                std::cout << "level " << level << "  " << std::left << std::setw(11) << jobName(mode)
-                          << (state == "Finish" ? "finished" : state == "GameOver" ? "failed  " : "stuck   ") << "  "
-                          << std::right << std::setw(6) << frames << " frames  " << std::fixed << std::setprecision(2)
-                          << std::setw(7) << double(frames) / 60.0 << " s  coins " << game()->money << std::endl;
-            if (!asked) {
-                std::cerr << "chorechamp: level " << level << " ended as \"" << state << "\", not as asked\n";
-                status = 1;
-                break;
-            }
-            failedOnce = losing;
-            if (!run.waitFor([] { return platform::findObject("TapToPlayButton") != nullptr; }, 120)) {
-                std::cerr << "chorechamp: level " << level << " never showed its end screen's button\n";
-                status = 1;
-                break;
-            }
-            run.tap("TapToPlayButton");
-        }
-        if (status == 0) run.waitFor([&] { return world.sceneName() == sceneOf(game()->currentLevel); }, 10);
+    int status = 1;
+    try {
+        status = autoplay(settings, options, std::cout);
+    } catch (...) {
+        if (!scratch.empty()) std::filesystem::remove_all(scratch);
+        throw;
     }
     if (!scratch.empty()) {
         std::error_code ec;
