@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "hud/hud.h"
 #include "jobs/chop/choop.h"
+#include "jobs/chop/strength_bar_trigger.h"
 #include "jobs/delivery/delivery.h"
 #include "jobs/mowing/mow.h"
 
@@ -16,6 +17,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<Analytics>("Analytics");
     registry.add<HUD>("HUD");
     registry.add<Choop>("Choop");
+    registry.add<StrengthBarTrigger>("StrengthBarTrigger");
     registry.add<Delivery>("Delivery");
     registry.add<Mow>("Mow");
 }
