@@ -40,8 +40,12 @@ TEST(ChopBar, TheIndicatorCutsExactlyWhereTheBarPictureDrawsTheZone) {
     }
 }
 
+// A chop scene with less than the job needs: one bar for three cuts, and an axe whose
+// renderer has a single material slot.
+constexpr const char* SPARSE_SCENE = CHORECHAMP_CHOP_FIXTURES_DIR "/sparse_scene";
+
 TEST(ChopBar, ASceneListingFewerBarsThanCutsKeepsShowingItsLastOne) {
-    ChopGame game({.firstContent = {CHORECHAMP_CHOP_FIXTURES_DIR "/short_bars"}});
+    ChopGame game({.firstContent = {SPARSE_SCENE}});
     game.startPlaying();
     game.swing(true);
     game.swing(true);
@@ -84,6 +88,13 @@ TEST(ChopAxe, TheChosenAxeDressesTheModelWhenTheSceneStarts) {
         }
         EXPECT_EQ(dressed, std::vector<std::vector<std::string>>{c.materials});
     }
+}
+
+TEST(ChopAxe, AnAxeWithTooFewMaterialSlotsGetsAllThreeParts) {
+    ChopGame game({.currentAx = 2, .firstContent = {SPARSE_SCENE}});
+    ASSERT_EQ(game->count("materials.set"), 1u);
+    EXPECT_EQ(game->events("materials.set").front()["materials"],
+              nlohmann::json({"Materials/ax2a", "Materials/ax2c", "Materials/ax2b"}));
 }
 
 TEST(ChopAxe, TheShopReDressesTheAxeAtOnceWhileTheJobIsLiveButNotAfterTheFinalCut) {
