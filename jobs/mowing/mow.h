@@ -1,19 +1,50 @@
-// Mow: the mowing job. For now it only registers itself as the live job so the shop
-// can re-dress the mower through ChangeMower(); the job's play comes with its own work.
+// Mow: the lawn-mowing job, the script on the mower of a mowing scene. While the player
+// holds a finger on the lawn the mower drives toward the point under it, keeping its own
+// height; every grass object it touches is cut (it goes, a burst of grass bits plays
+// where it stood, the progress bar moves on) and the last counted one finishes the job
+// at once; the first flower it touches fails the job. It also dresses the mower as the
+// player's chosen one (ChangeMower): at scene start, and when the shop picks another
+// mower while the job is live — the shop reaches it through Instance().
 #pragma once
 
 #include "platform/behaviour.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/particles.h"
 
 namespace chorechamp {
 
 class Mow : public platform::Behaviour {
 public:
-    // The live mowing job, or none.
+    // The live mowing job, or none (from the finish on; a failure keeps it).
     static Mow* Instance();
 
+    // Set in the scene: the lawn searched for grass at start, and the success effect.
+    platform::Handle<platform::Object> grass;
+    platform::Handle<platform::ParticleSystem> system;
+
+    // The job's state, for anyone to read.
+    int grassCuted = 0;
+    int grassCount = -1;             // counted at start, from −1
+    platform::Vector3 newPosition;   // the last steering target, at the mower's height
+    float SPEED = 90.0f;
+    bool once = true;                // the first playing frame is still to come
+    bool failed = false;             // a flower was touched
+
+    void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;
-    // Applies the chosen mower to the job's model.
+    void onSceneStart() override;
+    void onFrame() override;
+    void onTriggerEnter(platform::Object& other) override;
+
+    // Applies Singleton's currentMower to the mower's mesh and materials.
     void ChangeMower();
+    // Removes a spawned grass effect a second after its burst.
+    platform::Routine DestroyParticle(platform::Handle<platform::ParticleSystem> particleSys);
+
+private:
+    void cutGrass(platform::Object& tuft);
 };
 
 }  // namespace chorechamp
