@@ -97,7 +97,8 @@ long residentKiB() {
 
 }  // namespace
 
-int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& options, std::ostream& out) {
+int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& options, std::ostream& out,
+             long* framesPlayed) {
     platform::ScriptRegistry scripts;
     registerGameScripts(scripts);
     Analytics::startNewRun();
@@ -162,6 +163,7 @@ int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& optio
         }
     }
     run.waitFor([&] { return world.sceneName() == sceneOf(game()->currentLevel); }, 10);
+    if (framesPlayed != nullptr) *framesPlayed = run.frames;
     return 0;
 }
 

@@ -23,6 +23,8 @@ struct AutoplayOptions {
 };
 
 // 0 when every level ended as asked; 1 (with a line saying why) when one did not.
-int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& options, std::ostream& out);
+// framesPlayed, when given, gets the number of frames the whole run took.
+int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& options, std::ostream& out,
+             long* framesPlayed = nullptr);
 
 }  // namespace chorechamp
