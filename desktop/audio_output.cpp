@@ -1,0 +1,128 @@
+#include "desktop/audio_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/object_tree.h"
+#include "engine/resource_store.h"
+#include "platform/object.h"
+
+namespace desktop {
+
+namespace {
+
+// Enough for the music and every effect a busy moment plays at once.
+constexpr int CHANNELS = 32;
+
+void collectSources(const platform::Object& object, std::multimap<std::string, platform::AudioSource*>& out) {
+    for (std::size_t i = 0; i < object.componentCount(); ++i)
+        if (auto* source = dynamic_cast<platform::AudioSource*>(&object.component(i)))
+            out.emplace(engine::ObjectTree::pathOf(object), source);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collectSources(object.child(i), out);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(CHANNELS);
+    return std::unique_ptr<AudioOutput>(new AudioOutput());
+}
+
+AudioOutput::~AudioOutput() {
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_)
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* AudioOutput::chunkOf(const platform::AudioClip& clip) {
+    const auto* resource = dynamic_cast<const engine::ClipResource*>(&clip);
+    if (resource == nullptr) return nullptr;
+    auto it = chunks_.find(resource->file());
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(resource->file().c_str());
+    if (chunk == nullptr) std::cerr << "chorechamp: cannot play " << resource->file() << ": " << Mix_GetError() << "\n";
+    return chunks_.emplace(resource->file(), chunk).first->second;
+}
+
+void AudioOutput::cut(const platform::AudioSource* source) {
+    for (auto it = playing_.begin(); it != playing_.end();) {
+        if (it->source.get() == source || !it->source) {
+            // Only our own sound: the channel may have ended and gone to another.
+            if (Mix_Playing(it->channel) != 0 && Mix_GetChunk(it->channel) == it->chunk) Mix_HaltChannel(it->channel);
+            it = playing_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void AudioOutput::start(platform::AudioSource& source) {
+    cut(&source);
+    if (!source.clip() || !source.enabled()) return;
+    Mix_Chunk* chunk = chunkOf(*source.clip());
+    if (chunk == nullptr) return;
+    const int channel = Mix_PlayChannel(-1, chunk, source.loop() ? -1 : 0);
+    if (channel < 0) return;  // every channel busy: this effect is dropped
+    Mix_Volume(channel, int(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // A channel that finished for another source and now plays ours is no longer theirs.
+    std::erase_if(playing_, [channel](const Playing& p) { return p.channel == channel; });
+    playing_.push_back({platform::Handle<platform::AudioSource>(&source), channel, chunk});
+}
+
+void AudioOutput::follow(engine::World& world, const std::vector<nlohmann::json>& events) {
+    // Trace events name sources by their object's path; look them up only when needed.
+    std::multimap<std::string, platform::AudioSource*> byPath;
+    bool indexed = false;
+    for (const auto& e : events) {
+        const std::string name = e.value("event", "");
+        if (name.rfind("audio.", 0) != 0) continue;
+        if (!indexed) {
+            world.tree().forEachRoot([&](const platform::Object& root) { collectSources(root, byPath); });
+            indexed = true;
+        }
+        const std::string path = e.value("object", "");
+        const auto [first, last] = byPath.equal_range(path);
+        for (auto it = first; it != last; ++it) {
+            platform::AudioSource* source = it->second;
+            if (name == "audio.play") {
+                if (source->isPlaying()) start(*source);
+            } else if (name == "audio.stop" || name == "audio.clip" || (name == "audio.enabled" && !source->enabled())) {
+                cut(source);
+            }
+        }
+    }
+    // Whatever has ended in the world ends here too.
+    for (auto& p : playing_) {
+        platform::AudioSource* source = p.source.get();
+        const bool ours = Mix_Playing(p.channel) != 0 && Mix_GetChunk(p.channel) == p.chunk;
+        if (source == nullptr || !ours || !source->isPlaying() || !source->object().activeInHierarchy()) {
+            if (ours) Mix_HaltChannel(p.channel);
+            p.channel = -1;
+            continue;
+        }
+        Mix_Volume(p.channel, int(std::lround(std::clamp(source->volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    }
+    std::erase_if(playing_, [](const Playing& p) { return p.channel < 0; });
+}
+
+void AudioOutput::setPaused(bool paused) {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+}  // namespace desktop

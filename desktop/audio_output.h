@@ -1,0 +1,52 @@
+// AudioOutput: the world's audio sources made audible with SDL2_mixer. Each frame the
+// front end hands it the frame's trace events; it starts a source's clip from the
+// beginning on every "audio.play", cuts it on "audio.stop", on a new clip or when
+// the source is disabled, and follows each playing source's volume, its object's
+// state and its end (a destroyed source or object falls silent). Looping sources —
+// the music — loop on their channel. Without an audio device it is never made: the
+// front end says so in one line and the game plays on in silence.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/world.h"
+#include "platform/audio.h"
+#include "platform/handle.h"
+
+struct Mix_Chunk;
+
+namespace desktop {
+
+class AudioOutput {
+public:
+    // None, with the reason in error, when no audio device opens.
+    static std::unique_ptr<AudioOutput> open(std::string& error);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    void follow(engine::World& world, const std::vector<nlohmann::json>& events);
+    // Silences everything while the window is minimised, and brings it back.
+    void setPaused(bool paused);
+
+private:
+    AudioOutput() = default;
+    Mix_Chunk* chunkOf(const platform::AudioClip& clip);
+    void start(platform::AudioSource& source);
+    void cut(const platform::AudioSource* source);
+
+    struct Playing {
+        platform::Handle<platform::AudioSource> source;
+        int channel = -1;
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::vector<Playing> playing_;
+    std::map<std::string, Mix_Chunk*> chunks_;  // by file
+};
+
+}  // namespace desktop

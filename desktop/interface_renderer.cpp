@@ -1,0 +1,136 @@
+#include "desktop/interface_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace desktop {
+
+namespace {
+
+// How a button that cannot be pressed looks: greyed and half see-through.
+constexpr float DIMMED[4] = {0.78f, 0.78f, 0.78f, 0.5f};
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x);
+    const int bottom = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+}
+
+PixelRect pixelsOf(const platform::RectTransform::ScreenRect& r) {
+    const int left = int(std::floor(r.left));
+    const int bottom = int(std::floor(r.bottom));
+    return {left, bottom, int(std::ceil(r.left + r.width)) - left, int(std::ceil(r.bottom + r.height)) - bottom};
+}
+
+}  // namespace
+
+InterfaceRenderer::InterfaceRenderer(SpriteTextures& sprites, TextTextures& texts, QuadPainter& quads)
+    : sprites_(sprites), texts_(texts), quads_(quads) {}
+
+void InterfaceRenderer::setClip(const PixelRect& clip) {
+    if (clip == currentClip_) return;
+    currentClip_ = clip;
+    gl.Scissor(clip.x, clip.y, clip.width, clip.height);
+}
+
+void InterfaceRenderer::drawImage(const platform::Object& object, const platform::Image& image) {
+    const auto* rect = object.getComponent<platform::RectTransform>();
+    if (rect == nullptr) return;
+    const auto r = rect->screenRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    float colour[4] = {image.color[0], image.color[1], image.color[2], image.color[3]};
+    if (const auto* button = object.getComponent<platform::Button>(); button != nullptr && !button->interactable())
+        for (int i = 0; i < 4; ++i) colour[i] *= DIMMED[i];
+    if (colour[3] <= 0.0f) return;
+    QuadRect where{r.left, r.bottom, r.width, r.height};
+    QuadRect uv{0, 0, 1, 1};
+    if (image.filled) {
+        const float fill = std::clamp(image.fillAmount(), 0.0f, 1.0f);
+        if (fill <= 0.0f) return;
+        where.width *= fill;
+        uv.width = fill;
+    }
+    quads_.draw(sprites_.of(image.sprite()), where, uv, colour);
+}
+
+void InterfaceRenderer::drawText(const platform::Object& object, const platform::Text& text, Scale scale) {
+    const auto* rect = object.getComponent<platform::RectTransform>();
+    if (rect == nullptr || text.text().empty() || text.color[3] <= 0.0f) return;
+    const auto r = rect->screenRect();
+    if (r.width <= 0 || r.height <= 0 || scale.x <= 0 || scale.y <= 0) return;
+    // Rendered at the unscaled size and stretched with the element, so a label that
+    // bounces does not render a new texture every frame.
+    TextLook look;
+    look.text = text.text();
+    look.pixelSize = std::max(1, int(std::lround(text.fontSize * canvasScale_)));
+    look.bold = text.bold;
+    look.alignment = text.alignment;
+    // Lines break at spaces; a single word too long for its box runs over the edges
+    // rather than being split.
+    look.wrapWidth = look.text.find(' ') == std::string::npos ? 0 : std::max(1, int(std::lround(r.width / scale.x)));
+    const GlTexture* texture = texts_.of(look);
+    if (texture == nullptr) return;
+    const float width = float(texture->width()) * scale.x;
+    const float height = float(texture->height()) * scale.y;
+    float x = r.left + (r.width - width) / 2;
+    if (text.alignment == platform::TextAlignment::Left) x = r.left;
+    if (text.alignment == platform::TextAlignment::Right) x = r.left + r.width - width;
+    float y = r.bottom + (r.height - height) / 2;
+    if (scale.x == 1.0f && scale.y == 1.0f) {
+        // Whole pixels keep unscaled glyphs sharp.
+        x = std::round(x);
+        y = std::round(y);
+    }
+    quads_.draw(*texture, {x, y, width, height}, {0, 0, 1, 1}, text.color);
+}
+
+void InterfaceRenderer::drawElement(const platform::Object& object, Scale scale, PixelRect clip) {
+    if (!object.activeSelf()) return;
+    if (object.getComponent<platform::Canvas>() == nullptr) {
+        scale.x *= object.localScale().x;
+        scale.y *= object.localScale().y;
+    }
+    setClip(clip);
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const platform::Component& c = object.component(i);
+        if (!c.enabled()) continue;
+        if (const auto* image = dynamic_cast<const platform::Image*>(&c)) drawImage(object, *image);
+        else if (const auto* text = dynamic_cast<const platform::Text*>(&c)) drawText(object, *text, scale);
+    }
+    if (object.getComponent<platform::ScrollView>() != nullptr)
+        if (const auto* rect = object.getComponent<platform::RectTransform>()) clip = intersect(clip, pixelsOf(rect->screenRect()));
+    for (std::size_t i = 0; i < object.childCount(); ++i) drawElement(object.child(i), scale, clip);
+}
+
+void InterfaceRenderer::findCanvases(const platform::Object& object) {
+    if (!object.activeSelf()) return;
+    if (object.getComponent<platform::Canvas>() != nullptr) {
+        drawElement(object, {}, screen_);
+        return;
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) findCanvases(object.child(i));
+}
+
+void InterfaceRenderer::draw(engine::World& world, int width, int height) {
+    screen_ = {0, 0, width, height};
+    canvasScale_ = platform::Canvas::scaleFor(width, height);
+    gl.Viewport(0, 0, width, height);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Enable(GL_SCISSOR_TEST);
+    currentClip_ = {-1, -1, -1, -1};
+    quads_.begin(glm::ortho(0.0f, float(width), 0.0f, float(height)));
+    world.tree().forEachRoot([&](const platform::Object& root) { findCanvases(root); });
+    gl.Disable(GL_SCISSOR_TEST);
+    texts_.endFrame();
+}
+
+}  // namespace desktop

@@ -1,0 +1,72 @@
+#include "desktop/quad_painter.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace desktop {
+
+namespace {
+
+const char* const VERTEX = R"(#version 330 core
+layout(location = 0) in vec2 corner;
+uniform mat4 transform;
+uniform vec4 rect;
+uniform vec4 uvRect;
+out vec2 uv;
+void main() {
+    uv = uvRect.xy + corner * uvRect.zw;
+    gl_Position = transform * vec4(rect.xy + corner * rect.zw, 0.0, 1.0);
+}
+)";
+
+const char* const FRAGMENT = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D picture;
+uniform vec4 tint;
+out vec4 colour;
+void main() {
+    vec4 texel = texture(picture, uv);
+    colour = texel * vec4(tint.rgb * tint.a, tint.a);
+    // Fully clear pixels must not write depth in front of what is behind them.
+    if (colour.a < 0.004) discard;
+}
+)";
+
+}  // namespace
+
+QuadPainter::QuadPainter() : program_(VERTEX, FRAGMENT, "quad") {
+    rect_ = program_.uniform("rect");
+    uvRect_ = program_.uniform("uvRect");
+    tint_ = program_.uniform("tint");
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    gl.GenVertexArrays(1, &vertexArray_);
+    gl.BindVertexArray(vertexArray_);
+    gl.GenBuffers(1, &buffer_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl.BindVertexArray(0);
+}
+
+QuadPainter::~QuadPainter() {
+    gl.DeleteBuffers(1, &buffer_);
+    gl.DeleteVertexArrays(1, &vertexArray_);
+}
+
+void QuadPainter::begin(const glm::mat4& transform) {
+    program_.use();
+    gl.UniformMatrix4fv(program_.uniform("transform"), 1, GL_FALSE, glm::value_ptr(transform));
+    gl.Uniform1i(program_.uniform("picture"), 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindVertexArray(vertexArray_);
+}
+
+void QuadPainter::draw(const GlTexture& texture, const QuadRect& where, const QuadRect& uv, const float tint[4]) {
+    texture.bind();
+    gl.Uniform4f(rect_, where.x, where.y, where.width, where.height);
+    gl.Uniform4f(uvRect_, uv.x, uv.y, uv.width, uv.height);
+    gl.Uniform4f(tint_, tint[0], tint[1], tint[2], tint[3]);
+    gl.DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+}  // namespace desktop

@@ -1,0 +1,86 @@
+// SceneRenderer: the 3D world as the main camera sees it (platform::mainCamera(): its
+// field of view, clip planes, viewport and its object's world transform). It draws
+// every active object outside the interface that has a mesh and an enabled Renderer —
+// part k of the mesh in the colour of material slot k, lit by one key light, a sky
+// and ground ambient and flat face normals so low-poly models read clearly — then the
+// sprites standing in the world (a unit square of their object's plane, centred, so
+// the object's scale sizes the picture as it sizes the object's collider) and the
+// particles (small quads facing the camera), blended back to front. The world
+// renderer calls it first in each frame, into the game's framebuffer.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "desktop/gl_program.h"
+#include "desktop/quad_painter.h"
+#include "desktop/sprite_textures.h"
+#include "engine/world.h"
+#include "platform/particles.h"
+
+namespace desktop {
+
+// Behind everything: a soft daylight sky.
+inline constexpr float SKY_COLOUR[3] = {0.64f, 0.82f, 0.93f};
+
+class SceneRenderer {
+public:
+    SceneRenderer(SpriteTextures& sprites, QuadPainter& quads);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears to the sky and draws the world into the bound framebuffer, which has the
+    // game's resolution.
+    void draw(engine::World& world, int width, int height);
+
+private:
+    struct GpuMesh {
+        GLuint vertexArray = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        struct Part {
+            std::size_t first = 0;  // index offset
+            GLsizei count = 0;
+        };
+        std::vector<Part> parts;
+    };
+    // None for a mesh whose data cannot be read (reported once).
+    const GpuMesh* meshOf(const std::shared_ptr<const platform::Mesh>& mesh);
+    const std::array<float, 4>& colourOf(const std::shared_ptr<const platform::Material>& material);
+
+    struct Blended;
+    void collect(const platform::Object& object, std::vector<Blended>& blended);
+    void drawParticles(const std::vector<const platform::ParticleSystem*>& systems);
+
+    SpriteTextures& sprites_;
+    QuadPainter& quads_;
+    GlProgram meshProgram_;
+    GlProgram particleProgram_;
+    GLuint particleArray_ = 0;
+    GLuint particleBuffer_ = 0;
+    // Each entry holds its resource, so its address stays its key even past its world.
+    struct Uploaded {
+        std::shared_ptr<const platform::Mesh> mesh;
+        std::unique_ptr<GpuMesh> gpu;
+    };
+    struct Colour {
+        std::shared_ptr<const platform::Material> material;
+        std::array<float, 4> rgba;
+    };
+    std::map<const platform::Mesh*, Uploaded> meshes_;
+    std::map<const platform::Material*, Colour> colours_;
+
+    // Per frame.
+    glm::vec3 cameraPosition_{};
+    glm::vec3 cameraForward_{};
+    glm::vec3 cameraRight_{};
+    glm::vec3 cameraUp_{};
+    std::vector<const platform::ParticleSystem*> particleSystems_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,83 @@
+#include "desktop/text_textures.h"
+
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+#include <SDL_ttf.h>
+
+namespace desktop {
+
+namespace {
+// About four seconds at 60 frames a second.
+constexpr long FORGET_AFTER_FRAMES = 240;
+}  // namespace
+
+TextTextures::TextTextures() {
+    ready_ = TTF_Init() == 0;
+    if (!ready_) {
+        std::cerr << "chorechamp: the font renderer does not start (" << TTF_GetError() << "): texts are not drawn\n";
+        reported_ = true;
+    }
+}
+
+TextTextures::~TextTextures() {
+    strings_.clear();
+    for (auto& [key, f] : fonts_)
+        if (f != nullptr) TTF_CloseFont(f);
+    if (ready_) TTF_Quit();
+}
+
+TTF_Font* TextTextures::font(bool bold, int pixelSize) {
+    const auto key = std::make_pair(bold, pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    const char* file = bold ? CHORECHAMP_FONT_BOLD : CHORECHAMP_FONT_REGULAR;
+    TTF_Font* opened = TTF_OpenFont(file, pixelSize);
+    if (opened == nullptr && !reported_) {
+        std::cerr << "chorechamp: cannot open the font " << file << " (" << TTF_GetError() << "): texts are not drawn\n";
+        reported_ = true;
+    }
+    fonts_.emplace(key, opened);
+    return opened;
+}
+
+const GlTexture* TextTextures::of(const TextLook& look) {
+    if (!ready_ || look.text.empty() || look.pixelSize < 1) return nullptr;
+    auto it = strings_.find(look);
+    if (it == strings_.end()) {
+        Entry entry;
+        if (TTF_Font* f = font(look.bold, look.pixelSize)) {
+            TTF_SetFontWrappedAlign(f, look.alignment == platform::TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                       : look.alignment == platform::TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                          : TTF_WRAPPED_ALIGN_CENTER);
+            const SDL_Color white{255, 255, 255, 255};
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, look.text.c_str(), white, Uint32(std::max(0, look.wrapWidth)));
+            SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+            if (rgba != nullptr && rgba->w > 0 && rgba->h > 0) {
+                // Bottom row first, premultiplied, as every texture of ours.
+                std::vector<unsigned char> pixels(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
+                SDL_LockSurface(rgba);
+                const auto* source = static_cast<const unsigned char*>(rgba->pixels);
+                const std::size_t row = std::size_t(rgba->w) * 4;
+                for (int y = 0; y < rgba->h; ++y)
+                    std::memcpy(pixels.data() + std::size_t(rgba->h - 1 - y) * row, source + std::size_t(y) * std::size_t(rgba->pitch), row);
+                SDL_UnlockSurface(rgba);
+                premultiplyAlpha(pixels.data(), pixels.size() / 4);
+                entry.texture = std::make_unique<GlTexture>(rgba->w, rgba->h, pixels.data(), false);
+            }
+            SDL_FreeSurface(rgba);
+            SDL_FreeSurface(rendered);
+        }
+        it = strings_.emplace(look, std::move(entry)).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+}
+
+void TextTextures::endFrame() {
+    ++frame_;
+    std::erase_if(strings_, [this](const auto& e) { return frame_ - e.second.lastUsed > FORGET_AFTER_FRAMES; });
+}
+
+}  // namespace desktop

@@ -1,0 +1,55 @@
+// TextTextures: text labels rendered with SDL2_ttf in DejaVu Sans (regular or bold),
+// one texture per distinct string, size, weight, alignment and wrapping width. The
+// interface renderer asks for the labels it draws each frame; strings not drawn for a
+// few seconds are let go, so a changing coin count does not pile up textures.
+#pragma once
+
+#include <compare>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "desktop/gl_program.h"
+#include "platform/ui.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace desktop {
+
+struct TextLook {
+    std::string text;
+    int pixelSize = 16;
+    bool bold = false;
+    platform::TextAlignment alignment = platform::TextAlignment::Center;
+    int wrapWidth = 0;  // pixels; lines longer than this break at spaces (0: never)
+    auto operator<=>(const TextLook&) const = default;
+};
+
+class TextTextures {
+public:
+    TextTextures();
+    ~TextTextures();
+    TextTextures(const TextTextures&) = delete;
+    TextTextures& operator=(const TextTextures&) = delete;
+
+    // White text on transparent, tinted when drawn; none for an empty string or when
+    // the font cannot be used (reported once).
+    const GlTexture* of(const TextLook& look);
+    // Call once per drawn frame.
+    void endFrame();
+
+private:
+    TTF_Font* font(bool bold, int pixelSize);
+
+    struct Entry {
+        std::unique_ptr<GlTexture> texture;
+        long lastUsed = 0;
+    };
+    bool ready_ = false;
+    bool reported_ = false;
+    long frame_ = 0;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    std::map<TextLook, Entry> strings_;
+};
+
+}  // namespace desktop

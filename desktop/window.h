@@ -1,0 +1,51 @@
+// Window: the SDL2 window with its OpenGL 3.3 core context — on the player's display,
+// or offscreen (SDL's offscreen video driver over EGL, which needs no display server)
+// for screenshots and tests. It opens SDL's video, loads the OpenGL functions and
+// tells the sizes the view mapping needs. The front end and the offscreen view own one.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "desktop/view_mapping.h"
+
+namespace desktop {
+
+// Whether a window can be shown here: a display server is named, or a video driver
+// is chosen by hand (SDL_VIDEODRIVER).
+bool displayAvailable();
+
+class Window {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        bool offscreen = false;
+        bool vsync = true;
+    };
+    // None, with the reason in error, when SDL's video, the window or an OpenGL 3.3
+    // core context cannot be had.
+    static std::unique_ptr<Window> open(const Options& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    std::uint32_t id() const { return SDL_GetWindowID(window_); }
+    // The window's sizes with the game's resolution, as input and presenting need.
+    ViewMapping mapping(int gameWidth, int gameHeight) const;
+    int drawableWidth() const;
+    int drawableHeight() const;
+    void swap() { SDL_GL_SwapWindow(window_); }
+    // "llvmpipe (LLVM 15.0.6, 256 bits)" and the like.
+    std::string rendererName() const;
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+}  // namespace desktop

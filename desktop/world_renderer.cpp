@@ -1,0 +1,114 @@
+#include "desktop/world_renderer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace desktop {
+
+namespace {
+
+// One triangle that covers the viewport, made from the vertex number alone.
+const char* const GLOW_VERTEX = R"(#version 330 core
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const GLOW_FRAGMENT = R"(#version 330 core
+uniform vec4 area;      // the game's screen on the surface: x, y, width, height
+uniform vec3 colour;
+uniform float strength;
+out vec4 fragment;
+void main() {
+    vec2 p = gl_FragCoord.xy - area.xy;
+    float edge = min(min(p.x, area.z - p.x), min(p.y, area.w - p.y));
+    float reach = 0.07 * min(area.z, area.w);
+    float a = strength * 0.45 * (1.0 - smoothstep(0.0, reach, edge));
+    fragment = vec4(colour * a, a);
+}
+)";
+
+}  // namespace
+
+WorldRenderer::WorldRenderer()
+    : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_), glowProgram_(GLOW_VERTEX, GLOW_FRAGMENT, "glow") {
+    gl.GenVertexArrays(1, &emptyArray_);
+}
+
+WorldRenderer::~WorldRenderer() {
+    gl.DeleteFramebuffers(1, &framebuffer_);
+    gl.DeleteRenderbuffers(1, &colour_);
+    gl.DeleteRenderbuffers(1, &depth_);
+    gl.DeleteVertexArrays(1, &emptyArray_);
+}
+
+void WorldRenderer::ensureFramebuffer(int width, int height) {
+    if (framebuffer_ != 0 && width == width_ && height == height_) return;
+    gl.DeleteFramebuffers(1, &framebuffer_);
+    gl.DeleteRenderbuffers(1, &colour_);
+    gl.DeleteRenderbuffers(1, &depth_);
+    width_ = width;
+    height_ = height;
+    gl.GenRenderbuffers(1, &colour_);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, colour_);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.GenRenderbuffers(1, &depth_);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, depth_);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    gl.GenFramebuffers(1, &framebuffer_);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the OpenGL driver cannot make a " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " framebuffer");
+}
+
+void WorldRenderer::render(engine::World& world) {
+    // A game that asked for nothing sensible still gets a one-pixel picture.
+    const int width = std::max(1, world.resolution().width);
+    const int height = std::max(1, world.resolution().height);
+    ensureFramebuffer(width, height);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    scene_.draw(world, width, height);
+    interface_.draw(world, width, height);
+}
+
+void WorldRenderer::present(const ViewMapping& mapping, const std::optional<EdgeGlow>& glow) {
+    const PixelRect box = mapping.letterbox();
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    gl.Viewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    const bool sameSize = box.width == width_ && box.height == height_;
+    gl.BlitFramebuffer(0, 0, width_, height_, box.x, box.y, box.x + box.width, box.y + box.height, GL_COLOR_BUFFER_BIT,
+                       sameSize ? GL_NEAREST : GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glow && glow->strength > 0.0f) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glowProgram_.use();
+        gl.Uniform4f(glowProgram_.uniform("area"), float(box.x), float(box.y), float(box.width), float(box.height));
+        gl.Uniform3f(glowProgram_.uniform("colour"), glow->colour[0], glow->colour[1], glow->colour[2]);
+        gl.Uniform1f(glowProgram_.uniform("strength"), glow->strength);
+        gl.Viewport(box.x, box.y, box.width, box.height);
+        gl.BindVertexArray(emptyArray_);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        gl.BindVertexArray(0);
+    }
+}
+
+Picture WorldRenderer::readPresented(int drawableWidth, int drawableHeight) const {
+    Picture picture{drawableWidth, drawableHeight, std::vector<std::uint8_t>(std::size_t(drawableWidth) * std::size_t(drawableHeight) * 4)};
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.ReadBuffer(GL_BACK);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, drawableWidth, drawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    // The surface keeps no alpha worth saving: a screenshot is opaque.
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    return picture;
+}
+
+}  // namespace desktop

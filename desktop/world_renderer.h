@@ -1,0 +1,57 @@
+// WorldRenderer: one picture of the running world per frame. It renders the scene and
+// then the interface at the game's resolution (World::resolution(): the window's
+// drawable size, or the smaller size the game asks for on Android) into a framebuffer
+// of its own, and presents that picture scaled to the window as a phone scales its
+// lowered resolution to the panel, with the haptic glow over it. Screenshots read
+// the presented picture back. The front end and the tests make one per world, with
+// the window's context current, and drop it before the context goes.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "desktop/haptic_cues.h"
+#include "desktop/image_file.h"
+#include "desktop/interface_renderer.h"
+#include "desktop/quad_painter.h"
+#include "desktop/scene_renderer.h"
+#include "desktop/sprite_textures.h"
+#include "desktop/text_textures.h"
+#include "desktop/view_mapping.h"
+#include "engine/world.h"
+
+namespace desktop {
+
+class WorldRenderer {
+public:
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    // Draws the world as it is after its last step into the game's framebuffer.
+    void render(engine::World& world);
+    // Shows the last rendered picture on the window's drawable surface (the default
+    // framebuffer), letterboxed by the mapping, with the glow over the game's screen.
+    void present(const ViewMapping& mapping, const std::optional<EdgeGlow>& glow = std::nullopt);
+    // The window's drawable surface as present() left it.
+    Picture readPresented(int drawableWidth, int drawableHeight) const;
+
+private:
+    void ensureFramebuffer(int width, int height);
+
+    QuadPainter quads_;
+    SpriteTextures sprites_;
+    TextTextures texts_;
+    SceneRenderer scene_;
+    InterfaceRenderer interface_;
+    GlProgram glowProgram_;
+    GLuint emptyArray_ = 0;
+    GLuint framebuffer_ = 0;
+    GLuint colour_ = 0;
+    GLuint depth_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace desktop
