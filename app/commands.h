@@ -3,7 +3,11 @@
 // and std::runtime_error for anything else that stops them (exit 1).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/command_line.h"
+#include "engine/world.h"
 
 namespace chorechamp {
 
@@ -11,10 +15,26 @@ extern const char* const RUN_USAGE;
 extern const char* const SAVE_USAGE;
 extern const char* const CHECK_CONTENT_USAGE;
 extern const char* const AUTOPLAY_USAGE;
+extern const char* const SCREENSHOT_USAGE;
 
 int runCommand(Arguments& args);
 int saveCommand(Arguments& args);
 int checkContentCommand(Arguments& args);
 int autoplayCommand(Arguments& args);
+int screenshotCommand(Arguments& args);
+
+// What `run` without --headless asks of the window (window_command.cpp).
+struct WindowRunOptions {
+    int width = 540;
+    int height = 960;
+    bool showHaptics = false;
+    std::string recordFile;
+    long benchmarkFrames = 0;
+    long frames = 0;  // 0: until the window closes
+    std::vector<std::string> given;  // the window's own options, as given
+};
+// Plays in a window; exit 3 when there is no display to show one on.
+int runInWindow(const WindowRunOptions& options, engine::WorldSettings settings, const std::string& dataDirectory,
+                const std::string& inputFile, const std::string& trace);
 
 }  // namespace chorechamp

@@ -1,4 +1,5 @@
-// chorechamp: the game's command line — play headless, and look after save files.
+// chorechamp: the game's command line — play in a window or headless, take screenshots,
+// and look after save files.
 #include <iostream>
 
 #include "app/commands.h"
@@ -12,7 +13,8 @@ const char* const USAGE =
     "  run    runs the game (run --help)\n"
     "  save   shows or writes a save file (save --help)\n"
     "  check-content  checks the scenes and resources (check-content --help)\n"
-    "  autoplay  plays levels as a player would (autoplay --help)\n";
+    "  autoplay  plays levels as a player would (autoplay --help)\n"
+    "  screenshot  renders a level offscreen into a PNG (screenshot --help)\n";
 
 }  // namespace
 
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
         if (command == "autoplay") {
             usage = AUTOPLAY_USAGE;
             return autoplayCommand(args);
+        }
+        if (command == "screenshot") {
+            usage = SCREENSHOT_USAGE;
+            return screenshotCommand(args);
         }
         if (command == "check-content") {
             usage = CHECK_CONTENT_USAGE;

@@ -1,0 +1,86 @@
+// chorechamp screenshot: one level rendered offscreen into a PNG, as the window would
+// show it after a few frames — for the README's pictures and for checking a scene
+// by eye on a machine without a display.
+#include <iostream>
+#include <stdexcept>
+
+#include "app/commands.h"
+#include "app/game_scripts.h"
+#include "app/input_script.h"
+#include "app/scratch_directory.h"
+#include "core/analytics.h"
+#include "core/save_format.h"
+#include "core/singleton.h"
+#include "desktop/front_end.h"
+#include "engine/durable_file.h"
+
+namespace chorechamp {
+
+const char* const SCREENSHOT_USAGE =
+    "usage: chorechamp screenshot --level N [--frames K] [--input FILE] [--window WxH] [--os TEXT] OUT.png\n"
+    "  Boots a new player at level N in a fresh data directory, plays K frames (default 10)\n"
+    "  with the recorded input replayed, and writes what the window shows as a PNG.\n"
+    "  Renders offscreen: no display is needed.\n"
+    "  --window WxH  the window's size (default 540x960)\n"
+    "  --os TEXT     the operating-system description the game sees, e.g. \"Android 14\"\n";
+
+int screenshotCommand(Arguments& args) {
+    long level = 0;
+    std::string inputFile;
+    std::string output;
+    desktop::ScreenshotOptions options;
+    engine::WorldSettings settings;
+    settings.operatingSystem = hostOperatingSystem();
+    while (!args.empty()) {
+        const std::string option = args.next();
+        if (option == "--help" || option == "-h") {
+            std::cout << SCREENSHOT_USAGE;
+            return 0;
+        } else if (option == "--level") {
+            level = parseCount(option, args.valueOf(option));
+            if (level < 1 || level > 1000000) throw UsageError("--level takes a level from 1 on");
+        } else if (option == "--frames") {
+            options.frames = parseCount(option, args.valueOf(option));
+        } else if (option == "--input") {
+            inputFile = args.valueOf(option);
+        } else if (option == "--window") {
+            std::tie(options.windowWidth, options.windowHeight) = parseSize(option, args.valueOf(option));
+        } else if (option == "--os") {
+            settings.operatingSystem = args.valueOf(option);
+        } else if (option.rfind("--", 0) == 0) {
+            throw UsageError("unknown option \"" + option + "\"");
+        } else if (output.empty()) {
+            output = option;
+        } else {
+            throw UsageError("one picture at a time: \"" + option + "\" after \"" + output + "\"");
+        }
+    }
+    if (level == 0) throw UsageError("--level N is needed");
+    if (output.empty()) throw UsageError("the PNG file to write is needed");
+
+    // A new player who has reached the level, in a directory of the screenshot's own.
+    ScratchDirectory data("shot");
+    Save save = Singleton::newPlayerSave();
+    save.currentLevel = std::int32_t(level);
+    if (auto error = engine::writeFileDurably(data.path() + "/gamesave.save", encodeSave(save)); !error.empty())
+        throw std::runtime_error(error);
+    settings.dataDirectory = data.path();
+    settings.contentRoots = defaultContentRoots();
+    settings.writeSdkLog = false;
+    InputScript input;
+    if (!inputFile.empty()) input = InputScript::read(inputFile);
+    options.replay = [&input](engine::World& world, long frame) { input.apply(world, frame); };
+    options.outputFile = output;
+    platform::ScriptRegistry scripts;
+    registerGameScripts(scripts);
+    Analytics::startNewRun();
+    desktop::takeScreenshot(options, [&](int width, int height) {
+        settings.screenWidth = width;
+        settings.screenHeight = height;
+        return std::make_unique<engine::World>(settings, scripts);
+    });
+    std::cout << "wrote " << output << "\n";
+    return 0;
+}
+
+}  // namespace chorechamp

@@ -1,0 +1,55 @@
+// chorechamp run without --headless: the game in a window, played with the mouse or a
+// touch screen, through the desktop front end.
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/commands.h"
+#include "app/game_scripts.h"
+#include "app/input_script.h"
+#include "app/scratch_directory.h"
+#include "desktop/front_end.h"
+
+namespace chorechamp {
+
+int runInWindow(const WindowRunOptions& options, engine::WorldSettings settings, const std::string& dataDirectory,
+                const std::string& inputFile, const std::string& trace) {
+    // A benchmark never plays in a player's save.
+    std::unique_ptr<ScratchDirectory> scratch;
+    if (dataDirectory.empty() && options.benchmarkFrames > 0) scratch = std::make_unique<ScratchDirectory>("bench");
+    settings.dataDirectory = scratch ? scratch->path() : dataDirectory.empty() ? defaultDataDirectory() : dataDirectory;
+    settings.contentRoots = defaultContentRoots();
+
+    InputScript input;
+    if (!inputFile.empty()) input = InputScript::read(inputFile);
+    platform::ScriptRegistry scripts;
+    registerGameScripts(scripts);
+
+    desktop::PlayOptions play;
+    play.windowWidth = options.width;
+    play.windowHeight = options.height;
+    play.showHaptics = options.showHaptics;
+    play.recordFile = options.recordFile;
+    play.frames = options.frames;
+    play.benchmarkFrames = options.benchmarkFrames;
+    if (!inputFile.empty()) play.replay = [&input](engine::World& world, long frame) { input.apply(world, frame); };
+
+    // Made once the window is open: where there is no display, nothing is touched.
+    const desktop::WorldMaker makeWorld = [&](int width, int height) {
+        ensureDirectory(settings.dataDirectory);
+        settings.screenWidth = width;
+        settings.screenHeight = height;
+        auto world = std::make_unique<engine::World>(settings, scripts);
+        if (!trace.empty())
+            if (auto error = world->trace().openFile(trace); !error.empty()) throw std::runtime_error(error);
+        return world;
+    };
+    std::string message;
+    if (desktop::playInWindow(play, makeWorld, message) == desktop::PlayEnd::NoDisplay) {
+        std::cerr << "chorechamp: cannot open the game's window: " << message << "\n";
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace chorechamp
