@@ -1,0 +1,173 @@
+// The pointer as the game receives it from the window: positions from the window's
+// top-left corner become the game's screen pixels from the bottom-left, through the
+// drawable surface and a lowered render resolution; clicks and fingers become the
+// same input a headless run is given.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "desktop/pointer_input.h"
+#include "desktop/view_mapping.h"
+
+namespace {
+
+using desktop::PixelRect;
+using desktop::ViewMapping;
+using platform::Vector2;
+
+struct MappingCase {
+    const char* what;
+    ViewMapping mapping;  // window, drawable, game
+    Vector2 window;       // from the top-left, in window units
+    Vector2 game;         // from the bottom-left, in game pixels
+};
+
+class WindowToGame : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(WindowToGame, PointLandsWhereTheGameDrawsIt) {
+    const auto& c = GetParam();
+    const Vector2 got = c.mapping.toGame(c.window.x, c.window.y);
+    EXPECT_NEAR(got.x, c.game.x, 1e-3) << c.what;
+    EXPECT_NEAR(got.y, c.game.y, 1e-3) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowToGame,
+    ::testing::Values(
+        MappingCase{"top-left corner is the top of the screen", {540, 960, 540, 960, 540, 960}, {0, 0}, {0, 960}},
+        MappingCase{"bottom-right corner", {540, 960, 540, 960, 540, 960}, {540, 960}, {540, 0}},
+        MappingCase{"y flips, x stays", {540, 960, 540, 960, 540, 960}, {100, 200}, {100, 760}},
+        MappingCase{"Android's lowered resolution", {540, 960, 540, 960, 378, 672}, {270, 480}, {189, 336}},
+        MappingCase{"Android, near the top", {540, 960, 540, 960, 378, 672}, {100, 60}, {70, 630}},
+        MappingCase{"a scaled display has twice the pixels", {540, 960, 1080, 1920, 1080, 1920}, {270, 240}, {540, 1440}},
+        MappingCase{"a widened window centres the screen", {1080, 960, 1080, 960, 540, 960}, {540, 480}, {270, 480}},
+        MappingCase{"left edge of the centred screen", {1080, 960, 1080, 960, 540, 960}, {270, 0}, {0, 960}},
+        MappingCase{"the bar beside the screen keeps to its edge", {1080, 960, 1080, 960, 540, 960}, {100, 300}, {0, 660}},
+        MappingCase{"a tablet window", {768, 1024, 768, 1024, 768, 1024}, {384, 256}, {384, 768}},
+        MappingCase{"a shrunk window scales up", {270, 480, 270, 480, 540, 960}, {135, 120}, {270, 720}}),
+    [](const auto& tested) { return "case" + std::to_string(tested.index); });
+
+struct LetterboxCase {
+    ViewMapping mapping;
+    PixelRect box;
+};
+
+class Letterbox : public ::testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(Letterbox, PictureFitsTheSurfaceWholeAndCentred) {
+    EXPECT_EQ(GetParam().mapping.letterbox(), GetParam().box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Letterbox,
+    ::testing::Values(LetterboxCase{{540, 960, 540, 960, 540, 960}, {0, 0, 540, 960}},
+                      LetterboxCase{{540, 960, 540, 960, 378, 672}, {0, 0, 540, 960}},
+                      LetterboxCase{{1080, 960, 1080, 960, 540, 960}, {270, 0, 540, 960}},
+                      LetterboxCase{{540, 1200, 540, 1200, 540, 960}, {0, 120, 540, 960}},
+                      LetterboxCase{{540, 960, 1080, 1920, 540, 960}, {0, 0, 1080, 1920}}));
+
+// SDL events as the window delivers them.
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+const ViewMapping PHONE{540, 960, 540, 960, 540, 960};
+
+TEST(PointerInput, AClickBetweenTwoFramesStillHoldsTheButtonForOneFrame) {
+    desktop::PointerInput input;
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 860), PHONE);
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 270, 860), PHONE);
+    const auto first = input.nextFrame();
+    EXPECT_TRUE(first.primaryButtonHeld);
+    EXPECT_EQ(first.pointer, (Vector2{270, 100}));
+    EXPECT_FALSE(input.nextFrame().primaryButtonHeld);
+}
+
+TEST(PointerInput, HeldMouseDragsThePointerFrameByFrame) {
+    desktop::PointerInput input;
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 900), PHONE);
+    EXPECT_TRUE(input.nextFrame().primaryButtonHeld);
+    input.handle(mouseMotion(300, 500), PHONE);
+    const auto dragged = input.nextFrame();
+    EXPECT_TRUE(dragged.primaryButtonHeld);
+    EXPECT_EQ(dragged.pointer, (Vector2{300, 460}));
+    EXPECT_TRUE(dragged.touches.empty()) << "the mouse is no touch";
+}
+
+TEST(PointerInput, FingersAreTouchesWithTheLowestFreeIdAndLeadThePointer) {
+    desktop::PointerInput input;
+    input.handle(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f), PHONE);
+    input.handle(finger(SDL_FINGERDOWN, 78, 0.1f, 0.9f), PHONE);
+    auto frame = input.nextFrame();
+    ASSERT_EQ(frame.touches.size(), 2u);
+    EXPECT_EQ(frame.touches[0].id, 0);
+    EXPECT_EQ(frame.touches[0].position, (Vector2{270, 720}));
+    EXPECT_EQ(frame.touches[1].id, 1);
+    EXPECT_NEAR(frame.touches[1].position.x, 54, 1e-3);
+    EXPECT_NEAR(frame.touches[1].position.y, 96, 1e-3);
+    EXPECT_EQ(frame.pointer, frame.touches[0].position);
+    EXPECT_FALSE(frame.primaryButtonHeld);
+
+    input.handle(finger(SDL_FINGERUP, 77, 0.5f, 0.25f), PHONE);
+    input.handle(finger(SDL_FINGERDOWN, 79, 0.9f, 0.5f), PHONE);
+    frame = input.nextFrame();
+    ASSERT_EQ(frame.touches.size(), 2u);
+    EXPECT_EQ(frame.touches[0].id, 1) << "the finger that stayed";
+    EXPECT_EQ(frame.touches[1].id, 0) << "the newcomer takes the freed id";
+}
+
+TEST(PointerInput, ATapBetweenTwoFramesShowsForOneFrame) {
+    desktop::PointerInput input;
+    input.handle(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), PHONE);
+    input.handle(finger(SDL_FINGERUP, 5, 0.5f, 0.5f), PHONE);
+    EXPECT_EQ(input.nextFrame().touches.size(), 1u);
+    EXPECT_TRUE(input.nextFrame().touches.empty());
+}
+
+TEST(PointerInput, EchoesOfTheOtherDeviceAreIgnored) {
+    desktop::PointerInput input;
+    SDL_Event fromTouch = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    fromTouch.button.which = SDL_TOUCH_MOUSEID;
+    input.handle(fromTouch, PHONE);
+    SDL_Event fromMouse = finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    fromMouse.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    input.handle(fromMouse, PHONE);
+    const auto frame = input.nextFrame();
+    EXPECT_FALSE(frame.primaryButtonHeld);
+    EXPECT_TRUE(frame.touches.empty());
+}
+
+TEST(PointerInput, LosingFocusLetsEverythingGo) {
+    desktop::PointerInput input;
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), PHONE);
+    input.handle(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), PHONE);
+    input.releaseAll();
+    const auto frame = input.nextFrame();
+    EXPECT_FALSE(frame.primaryButtonHeld);
+    EXPECT_TRUE(frame.touches.empty());
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// What a player sees, rendered offscreen through the real OpenGL renderer: the menu's
+// texts and coins, the job's models where the camera says they are, and the end
+// screens. Each element is checked where the interface's layout or the camera's
+// projection puts it, by drawing the screen with and without it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/save_format.h"
+#include "core/singleton.h"
+#include "desktop/front_end.h"
+#include "desktop/scene_renderer.h"
+#include "engine/physics3d/render_data.h"
+#include "hud/hud.h"
+#include "platform/camera.h"
+#include "platform/object.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+#include "tests/support/test_game.h"
+
+// Mesa and SDL keep allocations for the life of the process, which LeakSanitizer
+// reports; the pictures are checked here, leaks everywhere else.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+using desktop::Picture;
+using desktop::Rgba;
+
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+desktop::OffscreenView& view() {
+    static desktop::OffscreenView made(WIDTH, HEIGHT);
+    return made;
+}
+
+// A level as a player who has reached it sees it, in a fresh data directory.
+class LevelOnScreen {
+public:
+    LevelOnScreen(std::int32_t level, const std::string& operatingSystem) {
+        chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
+        save.currentLevel = level;
+        testing_support::writeBytes(directory_.path() + "/gamesave.save", chorechamp::encodeSave(save));
+        game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
+            .operatingSystem = operatingSystem,
+            .screenWidth = view().width(),
+            .screenHeight = view().height(),
+            .dataDirectory = directory_.path(),
+            .contentRoots = {CHORECHAMP_SOURCE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR},
+        });
+        game_->step(3);  // boot, the level scene, its first frame
+    }
+    testing_support::TestGame& game() { return *game_; }
+
+private:
+    testing_support::TemporaryDirectory directory_;
+    std::unique_ptr<testing_support::TestGame> game_;
+};
+
+bool differs(Rgba a, Rgba b, int by) {
+    return std::abs(a.r - b.r) > by || std::abs(a.g - b.g) > by || std::abs(a.b - b.b) > by;
+}
+
+// A point of the game's screen (pixels from the bottom-left) in the picture, which
+// shows the game's resolution scaled to the window.
+struct Placement {
+    float scale = 1, x = 0, y = 0;
+    Placement(const engine::World& world, const Picture& picture) {
+        scale = std::min(float(picture.width) / float(world.resolution().width),
+                         float(picture.height) / float(world.resolution().height));
+        x = (float(picture.width) - float(world.resolution().width) * scale) / 2;
+        y = (float(picture.height) - float(world.resolution().height) * scale) / 2;
+    }
+    std::pair<int, int> at(float gx, float gy) const { return {int(x + gx * scale), int(y + gy * scale)}; }
+};
+
+// The share of an element's rectangle that changes when the element is hidden.
+double shareDrawnBy(engine::World& world, const char* name) {
+    platform::Object* object = platform::findObject(name);
+    if (object == nullptr) {
+        ADD_FAILURE() << name << " is not shown";
+        return 0;
+    }
+    const auto rect = object->getComponent<platform::RectTransform>()->screenRect();
+    const Picture shown = view().capture(world);
+    object->setActive(false);
+    const Picture hidden = view().capture(world);
+    object->setActive(true);
+    const Placement place(world, shown);
+    const auto [left, bottom] = place.at(rect.left, rect.bottom);
+    const auto [right, top] = place.at(rect.left + rect.width, rect.bottom + rect.height);
+    long changed = 0, all = 0;
+    for (int y = std::max(0, bottom); y < std::min(shown.height, top); ++y)
+        for (int x = std::max(0, left); x < std::min(shown.width, right); ++x, ++all)
+            changed += differs(shown.at(x, y), hidden.at(x, y), 24);
+    EXPECT_GT(all, 100) << name << " has hardly any room on screen";
+    return all > 0 ? double(changed) / double(all) : 0;
+}
+
+std::string textOf(const char* name) {
+    platform::Object* o = platform::findObject(name);
+    auto* t = o != nullptr ? o->getComponent<platform::Text>() : nullptr;
+    return t != nullptr ? t->text() : "<none>";
+}
+
+struct MenuElement {
+    const char* name;
+    const char* operatingSystem;
+    double leastShare;  // of its rectangle that it paints
+    double mostShare;
+};
+
+class Menu : public ::testing::TestWithParam<MenuElement> {};
+
+TEST_P(Menu, ElementIsDrawnInItsRectangle) {
+    const auto& c = GetParam();
+    LevelOnScreen level(1, c.operatingSystem);
+    const double share = shareDrawnBy(level.game().world(), c.name);
+    EXPECT_GE(share, c.leastShare) << c.name;
+    EXPECT_LE(share, c.mostShare) << c.name;
+}
+
+// Text paints its glyphs, not its whole box; an image fills its box.
+INSTANTIATE_TEST_SUITE_P(Table, Menu,
+                         ::testing::Values(MenuElement{"TapToPlayText", "iOS 17.2", 0.04, 0.7},
+                                           MenuElement{"Coin", "iOS 17.2", 0.5, 1.0},
+                                           MenuElement{"MoneyText", "iOS 17.2", 0.01, 0.7},
+                                           MenuElement{"Level", "iOS 17.2", 0.02, 0.7},
+                                           MenuElement{"TapToPlayText", "Android 14", 0.04, 0.7},
+                                           MenuElement{"Coin", "Android 14", 0.5, 1.0}),
+                         [](const auto& tested) { return "case" + std::to_string(tested.index); });
+
+TEST(Menu, SaysTapToPlayOverAScreenOfManyColours) {
+    LevelOnScreen level(1, "iOS 17.2");
+    EXPECT_EQ(textOf("TapToPlayText"), "TAP TO PLAY");
+    const Picture picture = view().capture(level.game().world());
+    std::map<std::uint32_t, long> counts;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgba p = picture.at(x, y);
+            ++counts[std::uint32_t(p.r) << 16 | std::uint32_t(p.g) << 8 | p.b];
+        }
+    long most = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n);
+    EXPECT_GT(counts.size(), 50u);
+    EXPECT_LT(double(most) / double(picture.width * picture.height), 0.9) << "one colour fills the screen";
+}
+
+// Points on the surface of everything a job draws in the world: the middle of each
+// triangle of its meshes, a few points of each standing sprite.
+std::vector<platform::Vector3> surfacePoints(const platform::Object& object) {
+    std::vector<platform::Vector3> points;
+    auto toWorld = [&](platform::Vector3 local) {
+        const auto s = object.lossyScale();
+        return object.position() + object.rotation().rotate({local.x * s.x, local.y * s.y, local.z * s.z});
+    };
+    const auto* holder = object.getComponent<platform::MeshHolder>();
+    const auto* renderer = object.getComponent<platform::Renderer>();
+    if (holder != nullptr && holder->mesh() && renderer != nullptr && renderer->enabled() && !renderer->materials().empty()) {
+        const engine::MeshData mesh = engine::readMeshData(*holder->mesh());
+        for (std::size_t part = 0; part < mesh.submeshes.size() && part < renderer->materials().size(); ++part) {
+            if (!renderer->materials()[part]) continue;
+            const auto& indices = mesh.submeshes[part];
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                const auto& a = mesh.vertices[indices[i]];
+                const auto& b = mesh.vertices[indices[i + 1]];
+                const auto& c = mesh.vertices[indices[i + 2]];
+                points.push_back(toWorld((a + b + c) * (1.0f / 3.0f)));
+            }
+        }
+    }
+    if (const auto* sprite = object.getComponent<platform::SpriteRenderer>(); sprite != nullptr && sprite->enabled() && sprite->sprite())
+        for (platform::Vector3 p : {platform::Vector3{0, 0, 0}, {-0.2f, -0.2f, 0}, {0.2f, 0.2f, 0}}) points.push_back(toWorld(p));
+    return points;
+}
+
+void collectModels(platform::Object& object, std::vector<platform::Object*>& out) {
+    if (!object.activeSelf() || object.getComponent<platform::Canvas>() != nullptr) return;
+    if (!surfacePoints(object).empty()) out.push_back(&object);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collectModels(object.child(i), out);
+}
+
+void showModels(const std::vector<platform::Object*>& models, bool shown) {
+    for (auto* m : models) {
+        if (auto* r = m->getComponent<platform::Renderer>()) r->setEnabled(shown);
+        if (auto* s = m->getComponent<platform::SpriteRenderer>()) s->setEnabled(shown);
+    }
+}
+
+class JobScene : public ::testing::TestWithParam<int> {};
+
+TEST_P(JobScene, ModelsAreDrawnWhereTheCameraSeesThem) {
+    LevelOnScreen level(GetParam(), "iOS 17.2");
+    engine::World& world = level.game().world();
+    platform::Camera* camera = platform::mainCamera();
+    ASSERT_NE(camera, nullptr);
+    std::vector<platform::Object*> models;
+    world.tree().forEachRoot([&](const platform::Object& root) { collectModels(const_cast<platform::Object&>(root), models); });
+    ASSERT_FALSE(models.empty()) << "the job shows no models";
+
+    const Picture with = view().capture(world);
+    // The projection and the model lists are read while everything is shown.
+    std::vector<std::vector<std::pair<int, int>>> seen(models.size());
+    const Placement place(world, with);
+    for (std::size_t m = 0; m < models.size(); ++m)
+        for (const auto& p : surfacePoints(*models[m])) {
+            const auto s = camera->worldToScreenPoint(p);
+            const auto [x, y] = place.at(s.x, s.y);
+            if (s.z > camera->nearClip() && x >= 1 && y >= 1 && x < with.width - 1 && y < with.height - 1) seen[m].emplace_back(x, y);
+        }
+    showModels(models, false);
+    const Picture without = view().capture(world);
+    showModels(models, true);
+
+    long points = 0, changed = 0;
+    std::size_t modelsSeen = 0, modelsDrawn = 0;
+    for (const auto& list : seen) {
+        if (list.empty()) continue;
+        ++modelsSeen;
+        long drawnHere = 0;
+        for (const auto& [x, y] : list) drawnHere += differs(with.at(x, y), without.at(x, y), 12);
+        points += long(list.size());
+        changed += drawnHere;
+        modelsDrawn += drawnHere > 0;
+    }
+    ASSERT_GT(points, 10) << "the camera sees hardly anything of the job";
+    // The interface covers some of the scene; most of what the camera sees shows.
+    EXPECT_GE(double(changed) / double(points), 0.6);
+    EXPECT_GE(double(modelsDrawn), 0.5 * double(modelsSeen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, JobScene, ::testing::Values(1, 2, 3, 4, 5, 6, 7),
+                         [](const auto& tested) { return "Level" + std::to_string(tested.param); });
+
+TEST(Scene, CameraConventionsPutEachColourWhereItsCubeIs) {
+    testing_support::TestGame game({.screenWidth = view().width(),
+                                    .screenHeight = view().height(),
+                                    .firstScene = "desktop_cubes",
+                                    .contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR}});
+    game.step();
+    const Picture picture = view().capture(game.world());
+    platform::Camera* camera = platform::mainCamera();
+    ASSERT_NE(camera, nullptr);
+    auto pixelAt = [&](platform::Vector3 world) {
+        const auto s = camera->worldToScreenPoint(world);
+        const bool onScreen = s.x >= 0 && s.y >= 0 && s.x < float(picture.width) && s.y < float(picture.height);
+        EXPECT_TRUE(onScreen) << world.x << " " << world.y << " " << world.z << " is off the screen";
+        return onScreen ? picture.at(int(s.x), int(s.y)) : Rgba{};
+    };
+    const Rgba red = pixelAt(platform::findObject("RedCube")->position());
+    EXPECT_GT(red.r, red.g + 60);
+    EXPECT_GT(red.r, red.b + 60);
+    const Rgba blue = pixelAt(platform::findObject("BlueCube")->position());
+    EXPECT_GT(blue.b, blue.r + 60);
+    EXPECT_GT(blue.b, blue.g + 40);
+    const Rgba sky{std::uint8_t(desktop::SKY_COLOUR[0] * 255 + 0.5f), std::uint8_t(desktop::SKY_COLOUR[1] * 255 + 0.5f),
+                   std::uint8_t(desktop::SKY_COLOUR[2] * 255 + 0.5f), 255};
+    for (platform::Vector3 empty : {platform::Vector3{0, 2.0f, 0}, {1.1f, 0.9f, 0}, {-0.7f, 0.2f, 0.5f}, {0.6f, -1.4f, 0}})
+        EXPECT_FALSE(differs(pixelAt(empty), sky, 2)) << empty.x << " " << empty.y << " " << empty.z;
+}
+
+struct EndScreen {
+    const char* what;
+    void (chorechamp::HUD::*report)();
+    const char* says;
+    const char* alsoShown;  // an image the screen shows besides its text, if any
+};
+
+class End : public ::testing::TestWithParam<EndScreen> {};
+
+TEST_P(End, ScreenSaysWhatCameOfTheJob) {
+    const auto& c = GetParam();
+    LevelOnScreen level(5, "iOS 17.2");
+    level.game().tapOn("TapToPlayButton");
+    (chorechamp::HUD::Instance()->*c.report)();
+    level.game().step(61);  // the end screen comes a second later
+    EXPECT_EQ(textOf("TapToPlayText"), c.says) << c.what;
+    EXPECT_GE(shareDrawnBy(level.game().world(), "TapToPlayText"), 0.04) << c.what;
+    if (c.alsoShown != nullptr) {
+        EXPECT_GE(shareDrawnBy(level.game().world(), c.alsoShown), 0.4) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, End,
+                         ::testing::Values(EndScreen{"finish", &chorechamp::HUD::LevelFinished, "NEXT JOB", "Reward"},
+                                           EndScreen{"failure", &chorechamp::HUD::GameOver, "TRY AGAIN", nullptr}),
+                         [](const auto& tested) { return std::string(tested.param.what); });
+
+}  // namespace
