@@ -163,14 +163,15 @@ TEST(LevelFlow, TheCustomerIsShownWithTheJobsSentence) {
         int head;
         bool likes;
     };
-    for (const Case c : {Case{7, true}, Case{2, true}, Case{4, false}, Case{8, false}, Case{-1, false}}) {
+    for (const Case c : {Case{7, true}, Case{2, true}, Case{5, true}, Case{4, false}, Case{8, false}, Case{-1, false}}) {
         SCOPED_TRACE(c.head);
         HudGame game;
+        const std::string before = hud_testing::spriteOf("Emoji0");
         game.hud().SetHead(c.head, 1, "Mow the grass and avoid flowers.");
         EXPECT_EQ(hud_testing::spriteOf("Job/Head"), c.head >= 1 && c.head <= 7 ? "UI/head" + std::to_string(c.head) : "<none>");
         EXPECT_EQ(hud_testing::spriteOf("Job/Bubble"), "UI/bubble1");
         EXPECT_EQ(textOf("GameModeName"), "Mow the grass and avoid flowers.");
-        EXPECT_EQ(hud_testing::spriteOf("Emoji0"), c.likes ? "Sprites/EmojiLike" : "<none>");
+        EXPECT_EQ(hud_testing::spriteOf("Emoji0"), c.likes ? "Sprites/EmojiLike" : before) << "other heads leave the emojis alone";
     }
 }
 
