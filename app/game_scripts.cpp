@@ -8,6 +8,11 @@
 #include "jobs/chop/strength_bar_trigger.h"
 #include "jobs/delivery/delivery.h"
 #include "jobs/mowing/mow.h"
+#include "jobs/inspection/inspection.h"
+#include "jobs/inspection/button_ig.h"
+#include "jobs/feeding/feed.h"
+#include "jobs/feeding/fruit.h"
+#include "jobs/pipes/pipe.h"
 
 namespace chorechamp {
 
@@ -20,6 +25,11 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<StrengthBarTrigger>("StrengthBarTrigger");
     registry.add<Delivery>("Delivery");
     registry.add<Mow>("Mow");
+    registry.add<Inspection>("Inspection");
+    registry.add<ButtonIG>("ButtonIG");
+    registry.add<Feed>("Feed");
+    registry.add<Fruit>("Fruit");
+    registry.add<Pipe>("Pipe");
 }
 
 }  // namespace chorechamp

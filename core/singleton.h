@@ -54,6 +54,9 @@ public:
     void PlayBackgroundMusic();
     // Applies a changed sound setting to the music.
     void PauseBackgroundMusic();
+    // Routes a press on an in-scene button of the bottle-inspection job; defined with
+    // that job (jobs/inspection/button_ig.cpp), so the core never links the jobs.
+    void buttonHandler(std::string name);
     // Writes the progress to the save file; a failed write is reported and play goes on.
     void SaveGame();
 
