@@ -8,6 +8,7 @@
 #include "jobs/chop/strength_bar_trigger.h"
 #include "jobs/delivery/delivery.h"
 #include "jobs/mowing/mow.h"
+#include "jobs/painting/paint.h"
 #include "jobs/inspection/inspection.h"
 #include "jobs/inspection/button_ig.h"
 #include "jobs/feeding/feed.h"
@@ -25,6 +26,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<StrengthBarTrigger>("StrengthBarTrigger");
     registry.add<Delivery>("Delivery");
     registry.add<Mow>("Mow");
+    registry.add<Paint>("Paint");
     registry.add<Inspection>("Inspection");
     registry.add<ButtonIG>("ButtonIG");
     registry.add<Feed>("Feed");
