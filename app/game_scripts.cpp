@@ -9,6 +9,7 @@
 #include "jobs/delivery/delivery.h"
 #include "jobs/mowing/mow.h"
 #include "jobs/painting/paint.h"
+#include "jobs/shelves/regal.h"
 #include "jobs/inspection/inspection.h"
 #include "jobs/inspection/button_ig.h"
 #include "jobs/feeding/feed.h"
@@ -27,6 +28,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<Delivery>("Delivery");
     registry.add<Mow>("Mow");
     registry.add<Paint>("Paint");
+    registry.add<Regal>("Regal");
     registry.add<Inspection>("Inspection");
     registry.add<ButtonIG>("ButtonIG");
     registry.add<Feed>("Feed");
