@@ -1,7 +1,11 @@
 #include "desktop/audio_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include <SDL.h>
@@ -27,7 +31,35 @@ void collectSources(const platform::Object& object, std::multimap<std::string, p
 
 }  // namespace
 
+namespace {
+
+// ALSA writes several lines of its own to stderr when it finds no sound card; the
+// player gets our one line instead, so its stderr goes nowhere while the device opens.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) close(nowhere);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<AudioOutput> AudioOutput::open(std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -118,6 +150,12 @@ void AudioOutput::follow(engine::World& world, const std::vector<nlohmann::json>
         Mix_Volume(p.channel, int(std::lround(std::clamp(source->volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
     std::erase_if(playing_, [](const Playing& p) { return p.channel < 0; });
+}
+
+std::size_t AudioOutput::soundingCount() const {
+    return std::size_t(std::count_if(playing_.begin(), playing_.end(), [](const Playing& p) {
+        return p.source && Mix_Playing(p.channel) != 0 && Mix_GetChunk(p.channel) == p.chunk;
+    }));
 }
 
 void AudioOutput::setPaused(bool paused) {

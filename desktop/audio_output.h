@@ -33,6 +33,8 @@ public:
     void follow(engine::World& world, const std::vector<nlohmann::json>& events);
     // Silences everything while the window is minimised, and brings it back.
     void setPaused(bool paused);
+    // How many sources' clips are coming out of the speakers now.
+    std::size_t soundingCount() const;
 
 private:
     AudioOutput() = default;

@@ -233,9 +233,9 @@ OffscreenView::~OffscreenView() {
 int OffscreenView::width() const { return window_->drawableWidth(); }
 int OffscreenView::height() const { return window_->drawableHeight(); }
 
-Picture OffscreenView::capture(engine::World& world) {
+Picture OffscreenView::capture(engine::World& world, const std::optional<EdgeGlow>& glow) {
     renderer_->render(world);
-    renderer_->present(window_->mapping(world.resolution().width, world.resolution().height));
+    renderer_->present(window_->mapping(world.resolution().width, world.resolution().height), glow);
     return renderer_->readPresented(width(), height());
 }
 

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "desktop/haptic_cues.h"
 #include "desktop/image_file.h"
 #include "engine/world.h"
 
@@ -61,8 +63,9 @@ public:
 
     int width() const;
     int height() const;
-    // Renders the world as it is after its last step and reads the picture back.
-    Picture capture(engine::World& world);
+    // Renders the world as it is after its last step, with the haptic glow if one is
+    // given, and reads the picture back.
+    Picture capture(engine::World& world, const std::optional<EdgeGlow>& glow = std::nullopt);
 
 private:
     std::unique_ptr<Window> window_;

@@ -265,6 +265,19 @@ TEST(Scene, CameraConventionsPutEachColourWhereItsCubeIs) {
         EXPECT_FALSE(differs(pixelAt(empty), sky, 2)) << empty.x << " " << empty.y << " " << empty.z;
 }
 
+TEST(Haptics, GlowLightsTheEdgesAndLeavesTheMiddle) {
+    LevelOnScreen level(1, "Android 14");
+    const Picture plain = view().capture(level.game().world());
+    desktop::EdgeGlow glow;
+    glow.strength = 1;
+    const Picture glowing = view().capture(level.game().world(), glow);
+    for (int y : {HEIGHT / 4, HEIGHT / 2, 3 * HEIGHT / 4}) {
+        EXPECT_TRUE(differs(plain.at(0, y), glowing.at(0, y), 8)) << "left edge at " << y;
+        EXPECT_TRUE(differs(plain.at(WIDTH - 1, y), glowing.at(WIDTH - 1, y), 8)) << "right edge at " << y;
+        EXPECT_FALSE(differs(plain.at(WIDTH / 2, y), glowing.at(WIDTH / 2, y), 0)) << "middle at " << y;
+    }
+}
+
 struct EndScreen {
     const char* what;
     void (chorechamp::HUD::*report)();

@@ -1,0 +1,85 @@
+// The speakers follow the game's audio sources frame by frame: what plays is heard,
+// and what stops, changes clip, is switched off, ends or goes away falls silent.
+// SDL's dummy audio driver stands in for a sound card.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "desktop/audio_output.h"
+#include "platform/audio.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+platform::AudioSource& source(const char* name) { return *platform::findObject(name)->getComponent<platform::AudioSource>(); }
+
+// The sound fixture scene with the speakers following it, as the front end runs them.
+struct SoundScene {
+    SoundScene() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        audio = desktop::AudioOutput::open(error);
+        EXPECT_TRUE(audio) << error;
+        game.step();
+    }
+    // One frame: the world steps, the speakers hear what it recorded.
+    void frame(long frames = 1) {
+        game.step(frames);
+        if (audio) audio->follow(game.world(), game.world().trace().events());
+        game.clearTrace();
+    }
+    std::size_t sounding() const { return audio ? audio->soundingCount() : 0; }
+
+    std::unique_ptr<desktop::AudioOutput> audio;
+    testing_support::TestGame game{{.firstScene = "desktop_sounds",
+                                    .contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR}}};
+};
+
+struct Step {
+    const char* what;
+    std::function<void(SoundScene&)> act;  // after the effect started
+    bool stillSounding;
+};
+
+class Speakers : public ::testing::TestWithParam<Step> {};
+
+TEST_P(Speakers, FollowTheSource) {
+    SoundScene scene;
+    ASSERT_TRUE(scene.audio);
+    EXPECT_EQ(scene.sounding(), 0u) << "nothing plays by itself";
+    source("Effects").play();
+    scene.frame();
+    ASSERT_EQ(scene.sounding(), 1u) << "a played clip is heard";
+    GetParam().act(scene);
+    scene.frame();
+    EXPECT_EQ(scene.sounding(), GetParam().stillSounding ? 1u : 0u) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Speakers,
+    ::testing::Values(Step{"nothing happens", [](auto&) {}, true},
+                      Step{"stop", [](auto&) { source("Effects").stop(); }, false},
+                      Step{"disable", [](auto&) { source("Effects").setEnabled(false); }, false},
+                      Step{"a new clip", [](auto&) { source("Effects").setClip(platform::load<platform::AudioClip>("Sounds/Chop0")); }, false},
+                      Step{"played again", [](auto&) { source("Effects").play(); }, true},
+                      Step{"its object hidden", [](auto&) { platform::findObject("Effects")->setActive(false); }, false},
+                      Step{"its object destroyed", [](auto&) { platform::destroy(*platform::findObject("Effects")); }, false},
+                      // Headless frames take no real time: the clip is still coming out.
+                      Step{"the clip's time is over",
+                           [](SoundScene& s) { s.game.step(long(source("Effects").clip()->duration() * 60) + 2); }, false}),
+    [](const auto& tested) { return "case" + std::to_string(tested.index); });
+
+TEST(Speakers, MusicLoopsPastTheEndOfItsClip) {
+    SoundScene scene;
+    ASSERT_TRUE(scene.audio);
+    source("Music").play();
+    scene.frame();
+    scene.frame(long(source("Music").clip()->duration() * 60) + 30);
+    EXPECT_EQ(scene.sounding(), 1u);
+}
+
+}  // namespace
