@@ -2,6 +2,7 @@
 // show it after a few frames — for the README's pictures and for checking a scene
 // by eye on a machine without a display.
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "app/commands.h"
@@ -17,11 +18,14 @@
 namespace chorechamp {
 
 const char* const SCREENSHOT_USAGE =
-    "usage: chorechamp screenshot --level N [--frames K] [--input FILE] [--window WxH] [--os TEXT] OUT.png\n"
+    "usage: chorechamp screenshot --level N [--frames K] [--input FILE] [--window WxH] [--screen WxH]\n"
+    "                             [--os TEXT] OUT.png\n"
     "  Boots a new player at level N in a fresh data directory, plays K frames (default 10)\n"
     "  with the recorded input replayed, and writes what the window shows as a PNG.\n"
     "  Renders offscreen: no display is needed.\n"
     "  --window WxH  the window's size (default 540x960)\n"
+    "  --screen WxH  the game's screen, scaled to the window (default: the window's size);\n"
+    "                input recorded headless at 1080x1920 replays with --screen 1080x1920\n"
     "  --os TEXT     the operating-system description the game sees, e.g. \"Android 14\"\n";
 
 int screenshotCommand(Arguments& args) {
@@ -29,6 +33,7 @@ int screenshotCommand(Arguments& args) {
     std::string inputFile;
     std::string output;
     desktop::ScreenshotOptions options;
+    std::optional<std::pair<int, int>> screen;
     engine::WorldSettings settings;
     settings.operatingSystem = hostOperatingSystem();
     while (!args.empty()) {
@@ -45,6 +50,8 @@ int screenshotCommand(Arguments& args) {
             inputFile = args.valueOf(option);
         } else if (option == "--window") {
             std::tie(options.windowWidth, options.windowHeight) = parseSize(option, args.valueOf(option));
+        } else if (option == "--screen") {
+            screen = parseSize(option, args.valueOf(option));
         } else if (option == "--os") {
             settings.operatingSystem = args.valueOf(option);
         } else if (option.rfind("--", 0) == 0) {
@@ -75,8 +82,7 @@ int screenshotCommand(Arguments& args) {
     registerGameScripts(scripts);
     Analytics::startNewRun();
     desktop::takeScreenshot(options, [&](int width, int height) {
-        settings.screenWidth = width;
-        settings.screenHeight = height;
+        std::tie(settings.screenWidth, settings.screenHeight) = screen.value_or(std::make_pair(width, height));
         return std::make_unique<engine::World>(settings, scripts);
     });
     std::cout << "wrote " << output << "\n";
