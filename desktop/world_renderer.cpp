@@ -36,31 +36,48 @@ WorldRenderer::WorldRenderer()
     gl.GenVertexArrays(1, &emptyArray_);
 }
 
+namespace {
+
+constexpr GLsizei SAMPLES = 4;
+
+}  // namespace
+
 WorldRenderer::~WorldRenderer() {
+    releaseFramebuffers();
+    gl.DeleteVertexArrays(1, &emptyArray_);
+}
+
+void WorldRenderer::releaseFramebuffers() {
     gl.DeleteFramebuffers(1, &framebuffer_);
+    gl.DeleteFramebuffers(1, &resolved_);
     gl.DeleteRenderbuffers(1, &colour_);
     gl.DeleteRenderbuffers(1, &depth_);
-    gl.DeleteVertexArrays(1, &emptyArray_);
+    gl.DeleteRenderbuffers(1, &resolvedColour_);
+    framebuffer_ = resolved_ = colour_ = depth_ = resolvedColour_ = 0;
 }
 
 void WorldRenderer::ensureFramebuffer(int width, int height) {
     if (framebuffer_ != 0 && width == width_ && height == height_) return;
-    gl.DeleteFramebuffers(1, &framebuffer_);
-    gl.DeleteRenderbuffers(1, &colour_);
-    gl.DeleteRenderbuffers(1, &depth_);
+    releaseFramebuffers();
     width_ = width;
     height_ = height;
-    gl.GenRenderbuffers(1, &colour_);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, colour_);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl.GenRenderbuffers(1, &depth_);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, depth_);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    auto storage = [&](GLuint& buffer, GLsizei samples, GLenum format) {
+        gl.GenRenderbuffers(1, &buffer);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, buffer);
+        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    };
+    storage(colour_, SAMPLES, GL_RGBA8);
+    storage(depth_, SAMPLES, GL_DEPTH_COMPONENT24);
+    storage(resolvedColour_, 0, GL_RGBA8);
     gl.GenFramebuffers(1, &framebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.GenFramebuffers(1, &resolved_);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, resolved_);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColour_);
+    if (!complete || gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("the OpenGL driver cannot make a " + std::to_string(width) + " x " +
                                  std::to_string(height) + " framebuffer");
 }
@@ -77,8 +94,11 @@ void WorldRenderer::render(engine::World& world) {
 
 void WorldRenderer::present(const ViewMapping& mapping, const std::optional<EdgeGlow>& glow) {
     const PixelRect box = mapping.letterbox();
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
+    gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.Viewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);

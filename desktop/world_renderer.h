@@ -39,6 +39,7 @@ public:
 
 private:
     void ensureFramebuffer(int width, int height);
+    void releaseFramebuffers();
 
     QuadPainter quads_;
     SpriteTextures sprites_;
@@ -47,9 +48,13 @@ private:
     InterfaceRenderer interface_;
     GlProgram glowProgram_;
     GLuint emptyArray_ = 0;
+    // Drawn with four samples a pixel, so the models' edges stay smooth, then resolved
+    // into a plain picture of the same size that is scaled to the window.
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;
     GLuint depth_ = 0;
+    GLuint resolved_ = 0;
+    GLuint resolvedColour_ = 0;
     int width_ = 0;
     int height_ = 0;
 };
