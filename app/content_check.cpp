@@ -13,6 +13,16 @@
 #include "engine/object_tree.h"
 #include "engine/world.h"
 #include "hud/hud.h"
+#include "jobs/chop/choop.h"
+#include "jobs/delivery/delivery.h"
+#include "jobs/feeding/feed.h"
+#include "jobs/inspection/inspection.h"
+#include "jobs/mowing/mow.h"
+#include "jobs/painting/paint.h"
+#include "jobs/shelves/regal.h"
+#include "platform/physics.h"
+#include "platform/physics2d.h"
+#include "platform/rendering.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
@@ -153,6 +163,105 @@ void checkHud(const std::string& scene, std::vector<ContentProblem>& problems) {
     }
 }
 
+// Every component of type T in the running scene, in hierarchy order.
+template <class T>
+std::vector<T*> allOf(engine::World& world) {
+    std::vector<T*> found;
+    world.tree().forEachRoot([&](const platform::Object& root) {
+        for (T* c : root.getComponentsInChildren<T>()) found.push_back(c);
+    });
+    return found;
+}
+
+// The job the scene's game mode calls for, with the fields it needs set and in range.
+void checkJob(int mode, engine::World& world, const std::string& scene, std::vector<ContentProblem>& problems) {
+    auto problem = [&](std::string where, std::string what) { problems.push_back({scene, std::move(where), std::move(what)}); };
+    auto distinctNames = [&](const std::vector<const platform::Object*>& objects, const char* what) {
+        std::set<std::string> names;
+        for (const auto* o : objects)
+            if (!names.insert(o->name()).second) problem(engine::ObjectTree::pathOf(*o), std::string(what) + " names must differ");
+    };
+    switch (mode) {
+        case 1: {
+            Choop* job = Choop::Instance();
+            if (job == nullptr) return problem("Choop", "a chop scene needs a live chop job");
+            if (int(job->strengthBarIndexes.size()) < job->choopsCount)
+                problem("Choop.strengthBarIndexes", "needs at least choopsCount entries");
+            if (!job->ax) problem("Choop.ax", "scene field not set");
+            HUD* hud = HUD::Instance();
+            std::vector<platform::Animation*> indicators;
+            if (hud != nullptr && hud->strengthBar) indicators = hud->strengthBar->getComponentsInChildren<platform::Animation>();
+            for (int index : job->strengthBarIndexes) {
+                const std::string clip = "StrengthIndicator" + std::to_string(index);
+                if (indicators.empty() || !indicators.front()->hasClip(clip)) problem("StrengthBar", "no indicator clip " + clip);
+                if (!platform::load<platform::Sprite>("UI/ChoopBar" + std::to_string(index)))
+                    problem("UI/ChoopBar" + std::to_string(index), "missing strength bar picture");
+            }
+            return;
+        }
+        case 2: {
+            Delivery* job = Delivery::Instance();
+            if (job == nullptr) return problem("Delivery", "a delivery scene needs a live delivery job");
+            if (job->packagesCount < 1) problem("Delivery.packagesCount", "must be at least 1");
+            std::vector<const platform::Object*> stops;
+            for (auto* collider : allOf<platform::Collider>(world))
+                if (collider->isTrigger() && &collider->object() != &job->object()) stops.push_back(&collider->object());
+            if (int(stops.size()) < job->packagesCount) problem("Delivery", "fewer stops than packagesCount");
+            distinctNames(stops, "stop");
+            return;
+        }
+        case 3: {
+            const auto feeds = allOf<Feed>(world);
+            if (feeds.empty()) return problem("Feed", "a feeding scene needs a Feed object");
+            for (auto* feed : feeds)
+                if (feed->foodCount < 1) problem(engine::ObjectTree::pathOf(feed->object()) + ".foodCount", "must be at least 1");
+            std::vector<const platform::Object*> food;
+            for (auto* body : allOf<platform::RigidBody2D>(world))
+                if (body->bodyType() == platform::BodyType2D::Dynamic) food.push_back(&body->object());
+            distinctNames(food, "food");
+            return;
+        }
+        case 4: {
+            Inspection* job = Inspection::Instance();
+            if (job == nullptr) return problem("Inspection", "an inspection scene needs a live inspection job");
+            if (job->bottles.size() < 2) problem("Inspection.bottles", "needs at least two bottles");
+            return;
+        }
+        case 5: {
+            const auto jobs = allOf<Paint>(world);
+            if (jobs.empty()) return problem("Paint", "a painting scene needs a painting tool");
+            if (!jobs.front()->material) problem("Paint.material", "scene field not set");
+            if (!jobs.front()->fence) problem("Paint.fence", "scene field not set");
+            if (jobs.front()->planesCount < 1) problem("Paint.fence", "the fence has no planes");
+            return;
+        }
+        case 6: {
+            const auto jobs = allOf<Regal>(world);
+            if (jobs.empty()) return problem("Regal", "a shelves scene needs the shelf job");
+            const Regal& job = *jobs.front();
+            if (job.canColors.size() < 3) problem("Regal.canColors", "needs at least three colours");
+            for (std::size_t i = 0; i < job.cans.size(); ++i) {
+                if (!job.cans[i]) {
+                    problem("Regal.cans", "can " + std::to_string(i) + " is not set");
+                    continue;
+                }
+                const std::string& name = job.cans[i]->name();
+                if (name.find("can") == std::string::npos || name.find(std::to_string(i)) == std::string::npos)
+                    problem(engine::ObjectTree::pathOf(*job.cans[i]), "a can's name holds \"can\" and its index");
+            }
+            return;
+        }
+        case 7: {
+            Mow* job = Mow::Instance();
+            if (job == nullptr) return problem("Mow", "a mowing scene needs a live mowing job");
+            if (!job->grass) problem("Mow.grass", "scene field not set");
+            if (job->grassCount < 1) problem("Mow.grass", "no grass to mow");
+            return;
+        }
+        default: return;
+    }
+}
+
 void checkLevel(int level, const std::vector<std::string>& roots, std::vector<ContentProblem>& problems) {
     const std::string scene = "Level" + std::to_string(level);
     ScratchDirectory data;
@@ -192,10 +301,12 @@ void checkLevel(int level, const std::vector<std::string>& roots, std::vector<Co
             problems.push_back({scene, e["path"], "a script loads this resource but there is none"});
     }
     checkHud(scene, problems);
+    checkJob(Singleton::gameModeOf(Singleton::sceneNumberOf(level)), world, scene, problems);
     platform::Camera* camera = platform::mainCamera();
     if (camera == nullptr) {
         problems.push_back({scene, "Main Camera", "no active camera tagged MainCamera"});
-    } else {
+    } else if (const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level)); mode != 2 && mode != 5) {
+        // Every job but delivery and painting plays the camera's clip on a wrong move.
         auto* shake = camera->object().getComponent<platform::Animation>();
         if (shake == nullptr || shake->defaultClip().empty())
             problems.push_back({scene, engine::ObjectTree::pathOf(camera->object()), "the main camera needs a failure clip"});

@@ -130,6 +130,17 @@ TEST(RunCommand, ARecordedMenuSessionOpensTheShopTogglesSoundsAndStartsPlay) {
     EXPECT_NE(shown.out.find("\"money\":0,"), std::string::npos) << shown.out;
 }
 
+TEST(CheckContent, NamesEachProblemWithItsSceneAndPlace) {
+    // Scenes that hold a HUD but no job, and no generated art at all.
+    const auto r = chorechamp("check-content --content " CHORECHAMP_FIXTURES "/hud_content --content " CHORECHAMP_SOURCE_CONTENT);
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* expected : {"Level1: Choop: a chop scene needs a live chop job",
+                                 "Level7: Mow: a mowing scene needs a live mowing job",
+                                 "Level3: Main Camera: no active camera tagged MainCamera",
+                                 "resources: Meshes/ax0: missing mesh", "resources: UI/mower5: missing sprite"})
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out.substr(0, 2000);
+}
+
 TEST(SaveCommand, SetThenShowGivesTheTenFieldsAsWritten) {
     TemporaryDirectory dir;
     const std::string file = dir.path() + "/gamesave.save";
