@@ -5,8 +5,10 @@
 // game mode; each job's folder under app/autoplay/ adds its own.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <memory>
+#include <vector>
 
 #include "engine/world.h"
 
@@ -26,6 +28,11 @@ public:
 std::unique_ptr<JobPlayer> makeJobPlayer(int mode);
 const char* jobName(int mode);
 
+// Each job's player, for the table in makeJobPlayer.
+std::unique_ptr<JobPlayer> makeChopPlayer();
+std::unique_ptr<JobPlayer> makeDeliveryPlayer();
+std::unique_ptr<JobPlayer> makeMowingPlayer();
+
 // Helpers the players share.
 namespace play {
 // A finger held at a point.
@@ -35,6 +42,43 @@ engine::InputFrame released(platform::Vector2 lastPoint = {});
 // Where a world position appears on screen, through the main camera; none when there
 // is no camera or the point is behind it.
 std::optional<platform::Vector2> onScreen(const platform::Vector3& worldPosition);
+// Whether a finger at this point would press one of the HUD's buttons: a careful player
+// keeps clear of the repeat and skip buttons while playing. (The customer's portrait and
+// other pictures take a finger harmlessly.)
+bool onButton(platform::Vector2 point);
+
+// How far along the ground the point a finger shows may lie from the point meant.
+inline constexpr float GROUND_TOLERANCE = 0.05f;
+// Where a finger shows a ground position: the screen point of `ground` when it is on the
+// screen, no button is there, and the camera's ray through it meets the scene at that
+// very spot (within GROUND_TOLERANCE along the ground); none otherwise.
+std::optional<platform::Vector2> groundPoint(const platform::Vector3& ground);
+// The first of `ground` and eight points `reach` around it (on the ground, at its
+// height) that a finger can show; none when none can be shown.
+std::optional<platform::Vector3> aimAt(const platform::Vector3& ground, float reach);
+
+// The scene's active objects (those kept across scenes too) that `wanted` picks, in
+// hierarchy order; objectsBelow looks only at `root`'s active descendants.
+using ObjectFilter = std::function<bool(const platform::Object&)>;
+std::vector<platform::Object*> sceneObjects(engine::World& world, const ObjectFilter& wanted);
+std::vector<platform::Object*> objectsBelow(const platform::Object& root, const ObjectFilter& wanted);
+// Whether an enabled collider on the object is a trigger.
+bool hasTrigger(const platform::Object& object);
+
+// Where a driven vehicle is: a move still waiting for the physics step counts, as the
+// driving jobs count it.
+platform::Vector3 vehiclePosition(const platform::Object& vehicle);
+
+// A finger held on screen over a ground position, remembering where it last was so that
+// letting go leaves the pointer there.
+class GroundFinger {
+public:
+    engine::InputFrame holdOn(const platform::Vector3& ground);
+    engine::InputFrame letGo() const { return released(last_); }
+
+private:
+    platform::Vector2 last_;
+};
 }  // namespace play
 
 }  // namespace chorechamp
