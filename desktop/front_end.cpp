@@ -239,6 +239,12 @@ Picture OffscreenView::capture(engine::World& world, const std::optional<EdgeGlo
     return renderer_->readPresented(width(), height());
 }
 
+void OffscreenView::show(engine::World& world) {
+    renderer_->render(world);
+    renderer_->present(window_->mapping(world.resolution().width, world.resolution().height));
+    gl.Finish();
+}
+
 void takeScreenshot(const ScreenshotOptions& options, const WorldMaker& makeWorld) {
     OffscreenView view(options.windowWidth, options.windowHeight);
     std::unique_ptr<engine::World> world = makeWorld(view.width(), view.height());

@@ -66,6 +66,9 @@ public:
     // Renders the world as it is after its last step, with the haptic glow if one is
     // given, and reads the picture back.
     Picture capture(engine::World& world, const std::optional<EdgeGlow>& glow = std::nullopt);
+    // Renders and presents the world as a window does each frame, and waits until the
+    // picture is done (benchmarks time it).
+    void show(engine::World& world);
 
 private:
     std::unique_ptr<Window> window_;
