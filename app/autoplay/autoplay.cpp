@@ -157,6 +157,12 @@ int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& optio
             return 1;
         }
         run.tap("TapToPlayButton");
+        // The next attempt starts with the new scene's HUD in its menu (after a failure
+        // the scene has the same name as the one left).
+        if (!run.waitFor([] { return HUD::Instance() != nullptr && HUD::Instance()->flowState() == "Menu"; }, 10)) {
+            out << "level " << level << ": the next scene did not open" << std::endl;
+            return 1;
+        }
         if (!losing && options.reportMemory && ++finishedInRound == Singleton::LEVELS_COUNT) {
             finishedInRound = 0;
             out << "memory after level " << level << ": " << residentKiB() << " KiB resident" << std::endl;
