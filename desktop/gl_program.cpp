@@ -1,5 +1,6 @@
 #include "desktop/gl_program.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -59,6 +60,31 @@ GLint GlProgram::uniform(const char* name) {
     return it->second;
 }
 
+namespace {
+
+// The next smaller mipmap level: each pixel the mean of the (up to) four below it.
+// Averaging is right because the pixels are premultiplied.
+std::vector<unsigned char> halve(const unsigned char* pixels, int width, int height, int& halfWidth, int& halfHeight) {
+    halfWidth = std::max(1, width / 2);
+    halfHeight = std::max(1, height / 2);
+    std::vector<unsigned char> half(std::size_t(halfWidth) * std::size_t(halfHeight) * 4);
+    for (int y = 0; y < halfHeight; ++y)
+        for (int x = 0; x < halfWidth; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int sx = std::min(width - 1, x * 2 + dx);
+                        const int sy = std::min(height - 1, y * 2 + dy);
+                        sum += pixels[(std::size_t(sy) * std::size_t(width) + std::size_t(sx)) * 4 + std::size_t(c)];
+                    }
+                half[(std::size_t(y) * std::size_t(halfWidth) + std::size_t(x)) * 4 + std::size_t(c)] = static_cast<unsigned char>((sum + 2) / 4);
+            }
+    return half;
+}
+
+}  // namespace
+
 GlTexture::GlTexture(int width, int height, const unsigned char* pixels, bool mipmaps)
     : width_(width), height_(height) {
     gl.GenTextures(1, &id_);
@@ -70,7 +96,19 @@ GlTexture::GlTexture(int width, int height, const unsigned char* pixels, bool mi
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
         // Sprites are drawn far smaller than they are drawn at; mipmaps keep them smooth.
-        gl.GenerateMipmap(GL_TEXTURE_2D);
+        // They are made here rather than by the driver, whose first mipmap costs a
+        // software renderer a shader compile, most of a cold start's first frame.
+        std::vector<unsigned char> level;
+        const unsigned char* above = pixels;
+        int w = width, h = height, index = 0;
+        while (w > 1 || h > 1) {
+            int halfWidth = 0, halfHeight = 0;
+            level = halve(above, w, h, halfWidth, halfHeight);
+            w = halfWidth;
+            h = halfHeight;
+            gl.TexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            above = level.data();
+        }
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
