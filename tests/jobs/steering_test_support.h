@@ -153,6 +153,16 @@ private:
         };
         write("Sprites/EmojiHeart", ".png", "");
         write("Sounds/Delivered", ".wav", "");
+        // The art the levels' scenery names (not the vehicles'): the levels load with it.
+        for (const char* path : {"Meshes/Ground", "Meshes/Road", "Meshes/House", "Meshes/StopMarker", "Meshes/Tree",
+                                 "Meshes/Bush", "Meshes/Grass", "Meshes/Flower", "Meshes/FencePost",
+                                 "Meshes/FenceRail"})
+            write(path, ".mesh.json", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "submeshes": [[0, 1, 2]]})");
+        for (const char* path : {"Materials/Ground", "Materials/Grass", "Materials/Road", "Materials/RoadLine",
+                                 "Materials/Wall", "Materials/Roof", "Materials/Wood", "Materials/Glass",
+                                 "Materials/StopMarker", "Materials/Bark", "Materials/Leaves", "Materials/Flower",
+                                 "Materials/FlowerCenter", "Materials/Metal", "Materials/tires"})
+            write(path, ".material.json", R"({"color": [0.5, 0.5, 0.5]})");
         for (const auto& path : paths) {
             if (path.starts_with("Meshes/"))
                 write(path, ".mesh.json", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "submeshes": [[0, 1, 2]]})");
