@@ -32,6 +32,10 @@ const char* jobName(int mode);
 std::unique_ptr<JobPlayer> makeChopPlayer();
 std::unique_ptr<JobPlayer> makeDeliveryPlayer();
 std::unique_ptr<JobPlayer> makeMowingPlayer();
+std::unique_ptr<JobPlayer> makeFeedingPlayer();
+std::unique_ptr<JobPlayer> makeInspectionPlayer();
+std::unique_ptr<JobPlayer> makePaintingPlayer();
+std::unique_ptr<JobPlayer> makeShelvesPlayer();
 
 // Helpers the players share.
 namespace play {
@@ -79,6 +83,23 @@ public:
 private:
     platform::Vector2 last_;
 };
+
+// Presses on the scene's pieces (pipes, buttons standing in the scene), as the engine
+// judges them. Whether any interface element — a button, a panel, a picture — catches
+// a finger at this point: the scene behind it gets no press, and the pointer jobs
+// ignore a finger there.
+bool overInterface(platform::Vector2 point);
+// What a press at this screen point reaches: none off the screen or under the
+// interface, else the nearest 3D or 2D collider on the main camera's ray through it.
+platform::Object* pressedAt(platform::Vector2 point);
+// The screen point of the first of `aims` (world positions) where a press reaches `target`.
+std::optional<platform::Vector2> pressPoint(const platform::Object& target, const std::vector<platform::Vector3>& aims);
+// A point given in an object's own space, in the world: its scale, turn and place applied.
+platform::Vector3 worldPoint(const platform::Object& object, const platform::Vector3& local);
+// Points of the near face (its own -z side) of the object's box collider, 3D or 2D, at
+// fractions of its width and height from its middle ({0, 0}: the middle, {0.5, 0}: the
+// middle of its right edge), in the world; none without a box collider.
+std::vector<platform::Vector3> boxFacePoints(const platform::Object& object, const std::vector<platform::Vector2>& fractions);
 }  // namespace play
 
 }  // namespace chorechamp

@@ -5,9 +5,11 @@
 
 #include "engine/interface/interface_system.h"
 #include "engine/object_tree.h"
+#include "engine/physics2d/physics2d_system.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/physics.h"
+#include "platform/physics2d.h"
 
 namespace chorechamp {
 
@@ -22,6 +24,10 @@ std::unique_ptr<JobPlayer> makeJobPlayer(int mode) {
         // Each job's player adds its line here.
         case 1: return makeChopPlayer();
         case 2: return makeDeliveryPlayer();
+        case 3: return makeFeedingPlayer();
+        case 4: return makeInspectionPlayer();
+        case 5: return makePaintingPlayer();
+        case 6: return makeShelvesPlayer();
         case 7: return makeMowingPlayer();
         default: return nullptr;
     }
@@ -119,6 +125,54 @@ engine::InputFrame GroundFinger::holdOn(const platform::Vector3& ground) {
     if (!point) return letGo();
     last_ = *point;
     return touchAt(*point);
+}
+
+bool overInterface(platform::Vector2 point) {
+    const auto* interface = engine::World::current().system<engine::InterfaceSystem>();
+    return interface != nullptr && interface->elementAt(point) != nullptr;
+}
+
+platform::Object* pressedAt(platform::Vector2 point) {
+    const bool onTheScreen = point.x >= 0.0f && point.y >= 0.0f && point.x <= float(platform::screenWidth()) &&
+                             point.y <= float(platform::screenHeight());
+    if (!onTheScreen || overInterface(point)) return nullptr;
+    const auto hit = platform::raycastFromCamera(point);
+    platform::Object* nearest = hit ? &hit->object() : nullptr;
+    const platform::Camera* camera = platform::mainCamera();
+    auto* flat = engine::Physics2DSystem::current();
+    if (camera == nullptr || flat == nullptr) return nearest;
+    const platform::Ray ray = camera->screenPointToRay(point);
+    if (const auto hit2d = flat->objectOnRay(ray.origin, ray.direction); hit2d && (!hit || hit2d->distance < hit->distance))
+        nearest = hit2d->object;
+    return nearest;
+}
+
+std::optional<platform::Vector2> pressPoint(const platform::Object& target, const std::vector<platform::Vector3>& aims) {
+    for (const auto& aim : aims)
+        if (const auto point = onScreen(aim); point && pressedAt(*point) == &target) return point;
+    return std::nullopt;
+}
+
+platform::Vector3 worldPoint(const platform::Object& object, const platform::Vector3& local) {
+    const platform::Vector3 scale = object.lossyScale();
+    return object.position() + object.rotation().rotate({local.x * scale.x, local.y * scale.y, local.z * scale.z});
+}
+
+std::vector<platform::Vector3> boxFacePoints(const platform::Object& object, const std::vector<platform::Vector2>& fractions) {
+    platform::Vector3 centre, size;
+    if (const auto* box = object.getComponent<platform::BoxCollider>()) {
+        centre = box->center();
+        size = box->size();
+    } else if (const auto* flat = object.getComponent<platform::BoxCollider2D>()) {
+        centre = {flat->offset().x, flat->offset().y, 0.0f};
+        size = {flat->size().x, flat->size().y, 0.0f};
+    } else {
+        return {};
+    }
+    std::vector<platform::Vector3> points;
+    for (const auto& f : fractions)
+        points.push_back(worldPoint(object, {centre.x + f.x * size.x, centre.y + f.y * size.y, centre.z - size.z / 2}));
+    return points;
 }
 
 }  // namespace play
