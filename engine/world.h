@@ -76,7 +76,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the platform functions act on: the most recently made live one.
+    // The world the platform functions act on: the most recently made live one. Worlds
+    // are made and destroyed in nested order (a new one only after the last one went,
+    // or inside its life).
     static World& current();
     static bool hasCurrent();
 

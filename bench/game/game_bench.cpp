@@ -89,6 +89,7 @@ void BM_FrameWhilePlaying(benchmark::State& state) {
     for (auto _ : state) {
         if (!played->playing()) {
             state.PauseTiming();
+            played.reset();  // one world at a time: the old one goes before the new one comes
             played = std::make_unique<PlayedLevel>(level);
             state.ResumeTiming();
         }
