@@ -205,12 +205,14 @@ PlayEnd playInWindow(const PlayOptions& options, const WorldMaker& makeWorld, st
         }
         if (options.frames > 0 && world->frame() >= options.frames) running = false;
 
-        // At most 60 frames a second, whatever the display's own rate; a late frame
-        // does not make the next ones hurry.
+        // At most 60 frames a second. A 60 Hz display's vsync paces the loop by itself
+        // (a clock on top would only miss its beats); elsewhere the clock does, and a
+        // late frame does not make the next ones hurry.
+        if (window->vsyncPacesSixty()) continue;
         nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
-        const Clock::time_point now2 = Clock::now();
-        if (nextFrame < now2 - std::chrono::milliseconds(50)) nextFrame = now2;
-        if (nextFrame > now2) std::this_thread::sleep_until(nextFrame);
+        const Clock::time_point afterSwap = Clock::now();
+        if (nextFrame < afterSwap - std::chrono::milliseconds(50)) nextFrame = afterSwap;
+        if (nextFrame > afterSwap) std::this_thread::sleep_until(nextFrame);
     }
     if (benchmark)
         reportBenchmark(updateTimes, renderTimes, frameTimes, *window, world->resolution().width, world->resolution().height);

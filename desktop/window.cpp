@@ -88,6 +88,13 @@ ViewMapping Window::mapping(int gameWidth, int gameHeight) const {
     return m;
 }
 
+bool Window::vsyncPacesSixty() const {
+    if (SDL_GL_GetSwapInterval() != 1) return false;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return false;
+    return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+}
+
 std::string Window::rendererName() const {
     const auto* name = gl.GetString(GL_RENDERER);
     return name != nullptr ? reinterpret_cast<const char*>(name) : "an unknown renderer";

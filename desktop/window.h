@@ -39,6 +39,8 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     void swap() { SDL_GL_SwapWindow(window_); }
+    // Whether each swap waits for a display refreshing at (about) 60 Hz.
+    bool vsyncPacesSixty() const;
     // "llvmpipe (LLVM 15.0.6, 256 bits)" and the like.
     std::string rendererName() const;
 
