@@ -152,6 +152,11 @@ private:
             std::ofstream(file) << text;
         };
         write("Sprites/EmojiHeart", ".png", "");
+        // The pictures the HUD prefab names: every level loads it.
+        for (const char* path : {"UI/MenuButton", "UI/ax0", "UI/car0", "UI/mower0", "UI/Settings", "UI/Repeat", "UI/Close",
+                                 "UI/Coin", "UI/ProgressFrame", "UI/ProgressFill", "UI/Wrong", "UI/Reward",
+                                 "Sprites/EmojiLike"})
+            write(path, ".png", "");
         write("Sounds/Delivered", ".wav", "");
         // The art the levels' scenery names (not the vehicles'): the levels load with it.
         for (const char* path : {"Meshes/Ground", "Meshes/Road", "Meshes/House", "Meshes/StopMarker", "Meshes/Tree",
