@@ -84,6 +84,7 @@ void BM_RenderedFrameWhilePlaying(benchmark::State& state) {
         // A finished job goes to its end screen, which is drawn too; a long run starts over.
         if (frames.size() % 1200 == 0) {
             state.PauseTiming();
+            played.reset();  // worlds nest: the old one goes before the new one comes
             played = std::make_unique<LevelInPlay>(level);
             view().show(*played->world);
             state.ResumeTiming();
