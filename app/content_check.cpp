@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/scratch_directory.h"
 #include "core/analytics.h"
 #include "core/save_format.h"
 #include "core/singleton.h"
@@ -31,25 +32,6 @@ namespace chorechamp {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A data directory of its own for each level's run, gone afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "chorechamp-check-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-        path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // What every resource path the game loads by name must be.
 enum class Kind { Sprite, Clip, Mesh, Material, Prefab };
@@ -264,7 +246,7 @@ void checkJob(int mode, engine::World& world, const std::string& scene, std::vec
 
 void checkLevel(int level, const std::vector<std::string>& roots, std::vector<ContentProblem>& problems) {
     const std::string scene = "Level" + std::to_string(level);
-    ScratchDirectory data;
+    ScratchDirectory data("check");
     Save save = Singleton::newPlayerSave();
     save.currentLevel = level;
     const auto bytes = encodeSave(save);
