@@ -3,14 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/job_player.h"
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/scratch_directory.h"
 #include "core/analytics.h"
 #include "core/save_format.h"
 #include "core/singleton.h"
@@ -202,12 +203,12 @@ int autoplayCommand(Arguments& args) {
         }
     }
 
-    std::string scratch;
+    // Without a data directory of the player's, a new player's in a directory of its own
+    // that goes with the run, however it ends.
+    std::optional<ScratchDirectory> scratch;
     if (dataDirectory.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chorechamp-autoplay-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary data directory");
-        scratch = dataDirectory = pattern;
-        // A new player who starts at the first level asked for.
+        scratch.emplace("autoplay");
+        dataDirectory = scratch->path();
         Save save = Singleton::newPlayerSave();
         save.currentLevel = options.firstLevel;
         if (auto error = engine::writeFileDurably(dataDirectory + "/gamesave.save", encodeSave(save)); !error.empty())
@@ -216,19 +217,8 @@ int autoplayCommand(Arguments& args) {
     ensureDirectory(dataDirectory);
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
-    settings.writeSdkLog = scratch.empty();
-    int status = 1;
-    try {
-        status = autoplay(settings, options, std::cout);
-    } catch (...) {
-        if (!scratch.empty()) std::filesystem::remove_all(scratch);
-        throw;
-    }
-    if (!scratch.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
-    }
-    return status;
+    settings.writeSdkLog = !scratch;
+    return autoplay(settings, options, std::cout);
 }
 
 }  // namespace chorechamp
