@@ -32,13 +32,12 @@ public:
         save.money = options.money;
         save.disableSound = options.disableSound;
         save.disableVib = options.disableVib;
-        testing_support::writeBytes(directory_.path() + "/gamesave.save", chorechamp::encodeSave(save));
         game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
             .operatingSystem = options.operatingSystem,
             .screenWidth = options.screenWidth,
             .screenHeight = options.screenHeight,
-            .dataDirectory = directory_.path(),
             .contentRoots = {CHORECHAMP_HUD_FIXTURE_CONTENT_DIR, CHORECHAMP_SOURCE_CONTENT_DIR},
+            .save = save,
         });
         game_->step(2);  // boot, then the level scene with its HUD set up
     }
@@ -48,12 +47,9 @@ public:
     chorechamp::Singleton& manager() { return *chorechamp::Singleton::Instance(); }
     chorechamp::HUD& hud() { return *chorechamp::HUD::Instance(); }
     // The save file as it is on disk now.
-    chorechamp::Save saved() const {
-        return *chorechamp::decodeSave(testing_support::readBytes(directory_.path() + "/gamesave.save")).save;
-    }
+    chorechamp::Save saved() const { return game_->saved(); }
 
 private:
-    testing_support::TemporaryDirectory directory_;
     std::unique_ptr<testing_support::TestGame> game_;
 };
 

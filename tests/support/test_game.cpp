@@ -8,6 +8,7 @@
 
 #include "app/game_scripts.h"
 #include "core/analytics.h"
+#include "core/save_format.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ TestGame::TestGame(TestGameOptions options) {
     } else {
         dataDirectory_ = options.dataDirectory;
     }
+    if (options.save) writeBytes(saveFile(), chorechamp::encodeSave(*options.save));
     chorechamp::registerGameScripts(scripts_);
     if (options.extraScripts) options.extraScripts(scripts_);
     // Each TestGame is a new run of the game.
@@ -50,6 +52,12 @@ TestGame::TestGame(TestGameOptions options) {
     settings.firstScene = options.firstScene;
     settings.socialInitialiseFrames = options.socialInitialiseFrames;
     world_ = std::make_unique<engine::World>(settings, scripts_);
+}
+
+chorechamp::Save TestGame::saved() const {
+    auto decoded = chorechamp::decodeSave(readBytes(saveFile()));
+    if (!decoded.save) ADD_FAILURE() << "the save file cannot be read: " << decoded.error;
+    return decoded.save.value_or(chorechamp::Save{});
 }
 
 void TestGame::tap(platform::Vector2 point) {

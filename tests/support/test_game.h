@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/save_record.h"
 #include "engine/world.h"
 #include "platform/math.h"
 #include "platform/script_registry.h"
@@ -42,6 +44,9 @@ struct TestGameOptions {
     int socialInitialiseFrames = 1;
     // Content folders in place of testContentRoots().
     std::vector<std::string> contentRoots;
+    // A save file the player already has when the game starts (a preset level, coins,
+    // settings); none: a new player.
+    std::optional<chorechamp::Save> save;
 };
 
 class TestGame {
@@ -54,6 +59,8 @@ public:
     engine::World& world() { return *world_; }
     const std::string& dataDirectory() const { return dataDirectory_; }
     std::string saveFile() const { return dataDirectory_ + "/gamesave.save"; }
+    // The save file as it is on disk now.
+    chorechamp::Save saved() const;
 
     void step(long frames = 1) { world_->run(frames); }
 

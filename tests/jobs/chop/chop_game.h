@@ -50,15 +50,14 @@ public:
         save.money = options.money;
         save.currentAx = options.currentAx;
         save.disableVib = options.disableVib;
-        testing_support::writeBytes(directory_.path() + "/gamesave.save", chorechamp::encodeSave(save));
         std::vector<std::string> roots = options.firstContent;
         roots.push_back(CHORECHAMP_SOURCE_CONTENT_DIR);
         roots.push_back(CHORECHAMP_BUILD_CONTENT_DIR);
         game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
             .operatingSystem = options.operatingSystem,
             .screenHeight = options.screenHeight,
-            .dataDirectory = directory_.path(),
             .contentRoots = roots,
+            .save = save,
         });
         game_->step(2);  // boot, then the level scene with its HUD and job set up
     }
@@ -68,9 +67,7 @@ public:
     chorechamp::Singleton& manager() { return *chorechamp::Singleton::Instance(); }
     chorechamp::HUD& hud() { return *chorechamp::HUD::Instance(); }
     long frame() { return game_->world().frame(); }
-    chorechamp::Save saved() const {
-        return *chorechamp::decodeSave(testing_support::readBytes(directory_.path() + "/gamesave.save")).save;
-    }
+    chorechamp::Save saved() const { return game_->saved(); }
 
     // The menu's tap; the job's first unpaused frame is the one the tap is released in.
     void startPlaying() { game_->tapOn("TapToPlayButton"); }
@@ -136,7 +133,6 @@ public:
     }
 
 private:
-    testing_support::TemporaryDirectory directory_;
     std::unique_ptr<testing_support::TestGame> game_;
 };
 
