@@ -61,15 +61,14 @@ public:
         save.currentLevel = options.level;
         save.money = options.money;
         save.disableVib = options.disableVib;
-        testing_support::writeBytes(data_.path() + "/gamesave.save", chorechamp::encodeSave(save));
         // Not the generated art: the stand-ins say which resource was asked for, whatever
         // the art holds.
         const std::vector<std::string> roots{standIns_.path(), CHORECHAMP_FIXTURE_CONTENT_DIR,
                                              CHORECHAMP_SOURCE_CONTENT_DIR};
         game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
             .operatingSystem = options.operatingSystem,
-            .dataDirectory = data_.path(),
             .contentRoots = roots,
+            .save = save,
         });
         game_->step(2);  // the boot scene, then the level
         if (!options.scene.empty()) {
@@ -82,9 +81,7 @@ public:
     testing_support::TestGame* operator->() { return game_.get(); }
     chorechamp::Singleton& manager() { return *chorechamp::Singleton::Instance(); }
     chorechamp::HUD& hud() { return *chorechamp::HUD::Instance(); }
-    chorechamp::Save saved() const {
-        return *chorechamp::decodeSave(testing_support::readBytes(data_.path() + "/gamesave.save")).save;
-    }
+    chorechamp::Save saved() const { return game_->saved(); }
 
     // Where a world point is seen on the screen.
     static Vector2 screenPointOf(const Vector3& world) {
@@ -178,7 +175,6 @@ private:
         }
     }
 
-    testing_support::TemporaryDirectory data_;
     testing_support::TemporaryDirectory standIns_;
     std::unique_ptr<testing_support::TestGame> game_;
     bool recording_ = false;

@@ -30,9 +30,7 @@ public:
     explicit LevelGame(std::int32_t level) {
         chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
         save.currentLevel = level;
-        testing_support::writeBytes(data_.path() + "/gamesave.save", chorechamp::encodeSave(save));
-        game_ = std::make_unique<testing_support::TestGame>(
-            testing_support::TestGameOptions{.dataDirectory = data_.path()});
+        game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{.save = save});
         game_->step(2);
         EXPECT_EQ(game_->world().sceneName(), "Level" + std::to_string(level));
         game_->tapOn("TapToPlayButton");
@@ -42,7 +40,6 @@ public:
     testing_support::TestGame* operator->() { return game_.get(); }
 
 private:
-    testing_support::TemporaryDirectory data_;
     std::unique_ptr<testing_support::TestGame> game_;
 };
 

@@ -43,9 +43,8 @@ public:
         save.currentLevel = options.level;
         save.disableVib = options.disableVib;
         save.disableSound = options.disableSound;
-        testing_support::writeBytes(directory_.path() + "/gamesave.save", chorechamp::encodeSave(save));
-        game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
-            .operatingSystem = options.operatingSystem, .dataDirectory = directory_.path()});
+        game_ = std::make_unique<testing_support::TestGame>(
+            testing_support::TestGameOptions{.operatingSystem = options.operatingSystem, .save = save});
         game_->step(2);  // the boot scene, then the level's
         if (!options.scene.empty()) {
             // The game manager stays, paused, as after any level's end.
@@ -98,11 +97,7 @@ public:
     }
 
     // What the save file holds now.
-    chorechamp::Save saved() const {
-        const auto decoded = chorechamp::decodeSave(testing_support::readBytes(directory_.path() + "/gamesave.save"));
-        EXPECT_EQ(decoded.error, "");
-        return decoded.save.value_or(chorechamp::Save{});
-    }
+    chorechamp::Save saved() const { return game_->saved(); }
 
     // The events of one kind from a frame on.
     std::vector<nlohmann::json> eventsFrom(long fromFrame, std::string_view name) const {
@@ -113,7 +108,6 @@ public:
     }
 
 private:
-    testing_support::TemporaryDirectory directory_;
     std::unique_ptr<testing_support::TestGame> game_;
 };
 
