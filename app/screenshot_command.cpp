@@ -19,14 +19,15 @@ namespace chorechamp {
 
 const char* const SCREENSHOT_USAGE =
     "usage: chorechamp screenshot --level N [--frames K] [--input FILE] [--window WxH] [--screen WxH]\n"
-    "                             [--os TEXT] OUT.png\n"
+    "                             [--os TEXT] [--antialias] OUT.png\n"
     "  Boots a new player at level N in a fresh data directory, plays K frames (default 10)\n"
     "  with the recorded input replayed, and writes what the window shows as a PNG.\n"
     "  Renders offscreen: no display is needed.\n"
     "  --window WxH  the window's size (default 540x960)\n"
     "  --screen WxH  the game's screen, scaled to the window (default: the window's size);\n"
     "                input recorded headless at 1080x1920 replays with --screen 1080x1920\n"
-    "  --os TEXT     the operating-system description the game sees, e.g. \"Android 14\"\n";
+    "  --os TEXT     the operating-system description the game sees, e.g. \"Android 14\"\n"
+    "  --antialias   smooth edges even on a software renderer (which draws without by default)\n";
 
 int screenshotCommand(Arguments& args) {
     long level = 0;
@@ -54,6 +55,8 @@ int screenshotCommand(Arguments& args) {
             screen = parseSize(option, args.valueOf(option));
         } else if (option == "--os") {
             settings.operatingSystem = args.valueOf(option);
+        } else if (option == "--antialias") {
+            options.antialiasing = desktop::Antialiasing::On;
         } else if (option.rfind("--", 0) == 0) {
             throw UsageError("unknown option \"" + option + "\"");
         } else if (output.empty()) {

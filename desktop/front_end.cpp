@@ -181,9 +181,8 @@ PlayEnd playInWindow(const PlayOptions& options, const WorldMaker& makeWorld, st
         world->trace().clear();
         const Clock::time_point updated = Clock::now();
 
-        renderer.render(*world);
-        renderer.present(window->mapping(world->resolution().width, world->resolution().height),
-                         options.showHaptics ? haptics.glowAt(now) : std::nullopt);
+        renderer.render(*world, window->mapping(world->resolution().width, world->resolution().height));
+        renderer.present(options.showHaptics ? haptics.glowAt(now) : std::nullopt);
         if (benchmark) gl.Finish();  // llvmpipe draws when asked to finish; count it
         const Clock::time_point rendered = Clock::now();
         window->swap();
@@ -219,11 +218,11 @@ PlayEnd playInWindow(const PlayOptions& options, const WorldMaker& makeWorld, st
     return PlayEnd::Closed;
 }
 
-OffscreenView::OffscreenView(int windowWidth, int windowHeight) {
+OffscreenView::OffscreenView(int windowWidth, int windowHeight, Antialiasing antialiasing) {
     std::string error;
     window_ = Window::open({windowWidth, windowHeight, true, false}, error);
     if (!window_) throw std::runtime_error("cannot render offscreen: " + error);
-    renderer_ = std::make_unique<WorldRenderer>();
+    renderer_ = std::make_unique<WorldRenderer>(antialiasing);
 }
 
 OffscreenView::~OffscreenView() {
@@ -236,19 +235,19 @@ int OffscreenView::width() const { return window_->drawableWidth(); }
 int OffscreenView::height() const { return window_->drawableHeight(); }
 
 Picture OffscreenView::capture(engine::World& world, const std::optional<EdgeGlow>& glow) {
-    renderer_->render(world);
-    renderer_->present(window_->mapping(world.resolution().width, world.resolution().height), glow);
+    renderer_->render(world, window_->mapping(world.resolution().width, world.resolution().height));
+    renderer_->present(glow);
     return renderer_->readPresented(width(), height());
 }
 
 void OffscreenView::show(engine::World& world) {
-    renderer_->render(world);
-    renderer_->present(window_->mapping(world.resolution().width, world.resolution().height));
+    renderer_->render(world, window_->mapping(world.resolution().width, world.resolution().height));
+    renderer_->present();
     gl.Finish();
 }
 
 void takeScreenshot(const ScreenshotOptions& options, const WorldMaker& makeWorld) {
-    OffscreenView view(options.windowWidth, options.windowHeight);
+    OffscreenView view(options.windowWidth, options.windowHeight, options.antialiasing);
     std::unique_ptr<engine::World> world = makeWorld(view.width(), view.height());
     for (long frame = 1; frame <= options.frames; ++frame) {
         if (options.replay) options.replay(*world, frame);

@@ -12,6 +12,7 @@
 
 #include "desktop/haptic_cues.h"
 #include "desktop/image_file.h"
+#include "desktop/antialiasing.h"
 #include "engine/world.h"
 
 namespace desktop {
@@ -41,6 +42,7 @@ struct ScreenshotOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     long frames = 10;
+    Antialiasing antialiasing = Antialiasing::Auto;
     std::string outputFile;
     InputReplay replay;
 };
@@ -56,13 +58,14 @@ class WorldRenderer;
 // a world. Opens SDL's offscreen video; throws std::runtime_error when it cannot.
 class OffscreenView {
 public:
-    OffscreenView(int windowWidth, int windowHeight);
+    OffscreenView(int windowWidth, int windowHeight, Antialiasing antialiasing = Antialiasing::Auto);
     ~OffscreenView();
     OffscreenView(const OffscreenView&) = delete;
     OffscreenView& operator=(const OffscreenView&) = delete;
 
     int width() const;
     int height() const;
+    const WorldRenderer& renderer() const { return *renderer_; }
     // Renders the world as it is after its last step, with the haptic glow if one is
     // given, and reads the picture back.
     Picture capture(engine::World& world, const std::optional<EdgeGlow>& glow = std::nullopt);

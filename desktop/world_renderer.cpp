@@ -31,16 +31,22 @@ void main() {
 
 }  // namespace
 
-WorldRenderer::WorldRenderer()
-    : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_), glowProgram_(GLOW_VERTEX, GLOW_FRAGMENT, "glow") {
-    gl.GenVertexArrays(1, &emptyArray_);
+bool isSoftwareRenderer(const std::string& rendererName) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (rendererName.find(name) != std::string::npos) return true;
+    return false;
 }
 
-namespace {
-
-constexpr GLsizei SAMPLES = 4;
-
-}  // namespace
+WorldRenderer::WorldRenderer(Antialiasing antialiasing)
+    : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_), glowProgram_(GLOW_VERTEX, GLOW_FRAGMENT, "glow") {
+    gl.GenVertexArrays(1, &emptyArray_);
+    bool smooth = antialiasing == Antialiasing::On;
+    if (antialiasing == Antialiasing::Auto) {
+        const auto* name = gl.GetString(GL_RENDERER);
+        smooth = name == nullptr || !isSoftwareRenderer(reinterpret_cast<const char*>(name));
+    }
+    samples_ = smooth ? 4 : 0;
+}
 
 WorldRenderer::~WorldRenderer() {
     releaseFramebuffers();
@@ -66,46 +72,66 @@ void WorldRenderer::ensureFramebuffer(int width, int height) {
         gl.BindRenderbuffer(GL_RENDERBUFFER, buffer);
         gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
     };
-    storage(colour_, SAMPLES, GL_RGBA8);
-    storage(depth_, SAMPLES, GL_DEPTH_COMPONENT24);
-    storage(resolvedColour_, 0, GL_RGBA8);
+    storage(colour_, samples_, GL_RGBA8);
+    storage(depth_, samples_, GL_DEPTH_COMPONENT24);
     gl.GenFramebuffers(1, &framebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl.GenFramebuffers(1, &resolved_);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, resolved_);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColour_);
-    if (!complete || gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples_ > 0) {
+        storage(resolvedColour_, 0, GL_RGBA8);
+        gl.GenFramebuffers(1, &resolved_);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, resolved_);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColour_);
+        complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!complete)
         throw std::runtime_error("the OpenGL driver cannot make a " + std::to_string(width) + " x " +
                                  std::to_string(height) + " framebuffer");
 }
 
-void WorldRenderer::render(engine::World& world) {
+void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
     // A game that asked for nothing sensible still gets a one-pixel picture.
     const int width = std::max(1, world.resolution().width);
     const int height = std::max(1, world.resolution().height);
-    ensureFramebuffer(width, height);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    mapping_ = mapping;
+    intoWindow_ = samples_ == 0 && mapping.drawableWidth == width && mapping.drawableHeight == height &&
+                  mapping.letterbox() == PixelRect{0, 0, width, height};
+    if (intoWindow_) {
+        // A window that changed size gets the game's own framebuffer; nothing else needs it.
+        releaseFramebuffers();
+        width_ = width;
+        height_ = height;
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        ensureFramebuffer(width, height);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    }
     scene_.draw(world, width, height);
     interface_.draw(world, width, height);
 }
 
-void WorldRenderer::present(const ViewMapping& mapping, const std::optional<EdgeGlow>& glow) {
-    const PixelRect box = mapping.letterbox();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
-    gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.Viewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
-    gl.ClearColor(0, 0, 0, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-    const bool sameSize = box.width == width_ && box.height == height_;
-    gl.BlitFramebuffer(0, 0, width_, height_, box.x, box.y, box.x + box.width, box.y + box.height, GL_COLOR_BUFFER_BIT,
-                       sameSize ? GL_NEAREST : GL_LINEAR);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+void WorldRenderer::present(const std::optional<EdgeGlow>& glow) {
+    const PixelRect box = mapping_.letterbox();
+    if (!intoWindow_) {
+        GLuint picture = framebuffer_;
+        if (samples_ > 0) {
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+            gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
+            gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            picture = resolved_;
+        }
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.Viewport(0, 0, mapping_.drawableWidth, mapping_.drawableHeight);
+        gl.ClearColor(0, 0, 0, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        const bool sameSize = box.width == width_ && box.height == height_;
+        gl.BlitFramebuffer(0, 0, width_, height_, box.x, box.y, box.x + box.width, box.y + box.height,
+                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (glow && glow->strength > 0.0f) {
         gl.Enable(GL_BLEND);
         gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

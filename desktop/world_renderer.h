@@ -1,15 +1,22 @@
 // WorldRenderer: one picture of the running world per frame. It renders the scene and
 // then the interface at the game's resolution (World::resolution(): the window's
-// drawable size, or the smaller size the game asks for on Android) into a framebuffer
-// of its own, and presents that picture scaled to the window as a phone scales its
-// lowered resolution to the panel, with the haptic glow over it. Screenshots read
-// the presented picture back. The front end and the tests make one per world, with
-// the window's context current, and drop it before the context goes.
+// drawable size, or the smaller size the game asks for on Android) and presents that
+// picture scaled to the window as a phone scales its lowered resolution to the panel,
+// with the haptic glow over it. Screenshots read the presented picture back. The
+// front end and the tests make one per world, with the window's context current, and
+// drop it before the context goes.
+//
+// With anti-aliasing the picture is drawn with four samples a pixel into a framebuffer
+// of its own and resolved on presenting. Without it, a picture the size of the window
+// is drawn straight into the window: a software rasteriser spends a tenth of a second
+// compiling the blits of the first presented frame, most of a cold start.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "desktop/antialiasing.h"
 #include "desktop/haptic_cues.h"
 #include "desktop/image_file.h"
 #include "desktop/interface_renderer.h"
@@ -22,20 +29,27 @@
 
 namespace desktop {
 
+// Whether OpenGL's renderer string names a rasteriser running on the CPU.
+bool isSoftwareRenderer(const std::string& rendererName);
+
 class WorldRenderer {
 public:
-    WorldRenderer();
+    explicit WorldRenderer(Antialiasing antialiasing = Antialiasing::Auto);
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    // Draws the world as it is after its last step into the game's framebuffer.
-    void render(engine::World& world);
+    // Draws the world as it is after its last step, for a window the mapping describes.
+    void render(engine::World& world, const ViewMapping& mapping);
     // Shows the last rendered picture on the window's drawable surface (the default
     // framebuffer), letterboxed by the mapping, with the glow over the game's screen.
-    void present(const ViewMapping& mapping, const std::optional<EdgeGlow>& glow = std::nullopt);
+    void present(const std::optional<EdgeGlow>& glow = std::nullopt);
     // The window's drawable surface as present() left it.
     Picture readPresented(int drawableWidth, int drawableHeight) const;
+
+    bool antialiased() const { return samples_ > 0; }
+    // Whether the last frame was drawn straight into the window.
+    bool drewIntoWindow() const { return intoWindow_; }
 
 private:
     void ensureFramebuffer(int width, int height);
@@ -48,8 +62,13 @@ private:
     InterfaceRenderer interface_;
     GlProgram glowProgram_;
     GLuint emptyArray_ = 0;
-    // Drawn with four samples a pixel, so the models' edges stay smooth, then resolved
-    // into a plain picture of the same size that is scaled to the window.
+    // The game's own framebuffer, when the picture is not drawn into the window: with
+    // anti-aliasing drawn with several samples a pixel, so the models' edges stay
+    // smooth, then resolved into a plain picture of the same size that is scaled to
+    // the window.
+    GLsizei samples_ = 0;
+    bool intoWindow_ = false;
+    ViewMapping mapping_;
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;
     GLuint depth_ = 0;

@@ -15,6 +15,7 @@
 #include "core/singleton.h"
 #include "desktop/front_end.h"
 #include "desktop/scene_renderer.h"
+#include "desktop/world_renderer.h"
 #include "engine/physics3d/render_data.h"
 #include "hud/hud.h"
 #include "platform/camera.h"
@@ -263,6 +264,34 @@ TEST(Scene, CameraConventionsPutEachColourWhereItsCubeIs) {
                    std::uint8_t(desktop::SKY_COLOUR[2] * 255 + 0.5f), 255};
     for (platform::Vector3 empty : {platform::Vector3{0, 2.0f, 0}, {1.1f, 0.9f, 0}, {-0.7f, 0.2f, 0.5f}, {0.6f, -1.4f, 0}})
         EXPECT_FALSE(differs(pixelAt(empty), sky, 2)) << empty.x << " " << empty.y << " " << empty.z;
+}
+
+// Without anti-aliasing a picture the size of the window is drawn straight into it;
+// with it, through a framebuffer of several samples a pixel. Both show the same
+// screen, the smooth one differing only along edges.
+TEST(Scene, SmoothAndPlainPicturesDifferOnlyAlongEdges) {
+    LevelOnScreen level(1, "iOS 17.2");
+    engine::World& world = level.game().world();
+    desktop::ViewMapping mapping{WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width,
+                                 world.resolution().height};
+    auto draw = [&](desktop::Antialiasing antialiasing, bool intoWindow) {
+        desktop::WorldRenderer renderer(antialiasing);
+        renderer.render(world, mapping);
+        renderer.present();
+        EXPECT_EQ(renderer.drewIntoWindow(), intoWindow);
+        return renderer.readPresented(view().width(), view().height());
+    };
+    const Picture plain = draw(desktop::Antialiasing::Off, true);
+    const Picture smooth = draw(desktop::Antialiasing::On, false);
+    long alike = 0, apart = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            alike += !differs(plain.at(x, y), smooth.at(x, y), 8);
+            apart += differs(plain.at(x, y), smooth.at(x, y), 40);
+        }
+    const double all = double(plain.width) * double(plain.height);
+    EXPECT_GT(double(alike) / all, 0.95);
+    EXPECT_GT(apart, 100) << "anti-aliasing changed no edge";
 }
 
 TEST(Haptics, GlowLightsTheEdgesAndLeavesTheMiddle) {
