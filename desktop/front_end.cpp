@@ -11,14 +11,9 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
-#include "desktop/audio_output.h"
 #include "desktop/gl_functions.h"
-#include "desktop/haptic_cues.h"
-#include "desktop/input_recorder.h"
-#include "desktop/pointer_input.h"
 #include "desktop/window.h"
 #include "desktop/world_renderer.h"
 
@@ -48,11 +43,6 @@ std::optional<double> secondsSinceProcessStart() {
     const double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started;
 }
-
-// Ends SDL as a whole once everything made with it is gone.
-struct SdlSession {
-    ~SdlSession() { SDL_Quit(); }
-};
 
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
@@ -84,110 +74,23 @@ PlayEnd playInWindow(const PlayOptions& options, const WorldMaker& makeWorld, st
         message = "there is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return PlayEnd::NoDisplay;
     }
-    SdlSession session;
-    std::string error;
-    auto window = Window::open({options.windowWidth, options.windowHeight, offscreen, !benchmark}, error);
-    if (!window) {
-        message = error;
-        return PlayEnd::NoDisplay;
-    }
-    std::unique_ptr<AudioOutput> audio;
-    if (!benchmark) {
-        audio = AudioOutput::open(error);
-        if (!audio) std::cerr << "chorechamp: no audio device (" << error << "); playing without sound\n";
-    }
-    std::unique_ptr<engine::World> world = makeWorld(window->drawableWidth(), window->drawableHeight());
-    WorldRenderer renderer;
-    PointerInput pointer;
-    HapticCues haptics;
-    std::optional<InputRecorder> recorder;
-    if (!options.recordFile.empty()) recorder.emplace(options.recordFile);
+    GameWindow::Options windowOptions;
+    windowOptions.windowWidth = options.windowWidth;
+    windowOptions.windowHeight = options.windowHeight;
+    windowOptions.offscreen = offscreen;
+    windowOptions.sound = !benchmark;
+    windowOptions.paced = !benchmark;
+    windowOptions.finishEachFrame = benchmark;
+    windowOptions.showHaptics = options.showHaptics;
+    windowOptions.recordFile = options.recordFile;
+    auto game = GameWindow::open(windowOptions, makeWorld, message);
+    if (!game) return PlayEnd::NoDisplay;
 
     std::vector<double> updateTimes, renderTimes, frameTimes;
-    bool applicationPaused = false;
-    bool minimised = false;
-    bool running = true;
     bool menuShown = false;
-    std::optional<bool> pauseToDeliver;
-    const double frameSeconds = double(engine::World::FRAME_SECONDS);
-    Clock::time_point nextFrame = Clock::now();
-
-    auto pauseApplication = [&](bool paused) {
-        if (paused == applicationPaused) return;
-        applicationPaused = paused;
-        world->setApplicationPaused(paused);
-        pauseToDeliver = paused;
-    };
-
-    while (running) {
-        ViewMapping mapping = window->mapping(world->resolution().width, world->resolution().height);
-        SDL_Event event;
-        // Minimised, the game waits as a phone's does in the background, once it has
-        // heard that it went there.
-        const bool waiting = minimised && !pauseToDeliver;
-        while (waiting ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0) {
-            if (event.type == SDL_QUIT) {
-                running = false;
-            } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == window->id()) {
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        pointer.releaseAll();
-                        pauseApplication(true);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        if (!minimised) pauseApplication(false);
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN:
-                        minimised = true;
-                        pointer.releaseAll();
-                        pauseApplication(true);
-                        if (audio) audio->setPaused(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (minimised) {
-                            minimised = false;
-                            if (audio) audio->setPaused(false);
-                            pauseApplication(false);
-                        }
-                        break;
-                    default:
-                        break;
-                }
-                mapping = window->mapping(world->resolution().width, world->resolution().height);
-            } else {
-                pointer.handle(event, mapping);
-            }
-            if (waiting) break;
-        }
-        if (!running) break;
-        if (minimised && !pauseToDeliver) continue;
-
-        const Clock::time_point frameStart = Clock::now();
-        const long frameNumber = world->frame() + 1;
-        engine::InputFrame live = pointer.nextFrame();
-        if (options.replay) options.replay(*world, frameNumber);
-        else world->setInput(live);
-        world->step();
-        if (recorder) recorder->record(world->frame(), world->input(), pauseToDeliver);
-        pauseToDeliver.reset();
-        const auto& events = world->trace().events();
-        if (audio) audio->follow(*world, events);
-        const double now = secondsSince(entered);
-        if (options.showHaptics) haptics.notice(events, now);
-        // What this frame added has been heard; memory stays flat over a long session.
-        world->trace().clear();
-        const Clock::time_point updated = Clock::now();
-
-        renderer.render(*world, window->mapping(world->resolution().width, world->resolution().height));
-        renderer.present(options.showHaptics ? haptics.glowAt(now) : std::nullopt);
-        if (benchmark) gl.Finish();  // llvmpipe draws when asked to finish; count it
-        const Clock::time_point rendered = Clock::now();
-        window->swap();
-
-        if (!menuShown && isLevelScene(*world)) {
+    while (auto frame = game->frame(options.replay)) {
+        if (!frame->stepped) continue;
+        if (!menuShown && isLevelScene(game->world())) {
             menuShown = true;
             if (benchmark) {
                 std::printf("first menu frame shown %.0f ms after the window was asked for", secondsSince(entered) * 1000.0);
@@ -196,25 +99,17 @@ PlayEnd playInWindow(const PlayOptions& options, const WorldMaker& makeWorld, st
             }
         }
         if (benchmark) {
-            updateTimes.push_back(std::chrono::duration<double>(updated - frameStart).count());
-            renderTimes.push_back(std::chrono::duration<double>(rendered - updated).count());
-            frameTimes.push_back(std::chrono::duration<double>(rendered - frameStart).count());
-            if (long(frameTimes.size()) >= options.benchmarkFrames) running = false;
-            continue;
+            updateTimes.push_back(frame->updateSeconds);
+            renderTimes.push_back(frame->renderSeconds);
+            frameTimes.push_back(frame->updateSeconds + frame->renderSeconds);
+            if (long(frameTimes.size()) >= options.benchmarkFrames) break;
+        } else if (options.frames > 0 && game->world().frame() >= options.frames) {
+            break;
         }
-        if (options.frames > 0 && world->frame() >= options.frames) running = false;
-
-        // At most 60 frames a second. A 60 Hz display's vsync paces the loop by itself
-        // (a clock on top would only miss its beats); elsewhere the clock does, and a
-        // late frame does not make the next ones hurry.
-        if (window->vsyncPacesSixty()) continue;
-        nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
-        const Clock::time_point afterSwap = Clock::now();
-        if (nextFrame < afterSwap - std::chrono::milliseconds(50)) nextFrame = afterSwap;
-        if (nextFrame > afterSwap) std::this_thread::sleep_until(nextFrame);
     }
     if (benchmark)
-        reportBenchmark(updateTimes, renderTimes, frameTimes, *window, world->resolution().width, world->resolution().height);
+        reportBenchmark(updateTimes, renderTimes, frameTimes, game->window(), game->world().resolution().width,
+                        game->world().resolution().height);
     return PlayEnd::Closed;
 }
 

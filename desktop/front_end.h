@@ -1,11 +1,11 @@
 // The desktop front end: the game played in a window with the mouse or a touch screen
-// (`chorechamp run`), screenshots rendered offscreen (`chorechamp screenshot`), and
-// the offscreen view the tests look through. The app's commands build the World (its
-// data directory, operating system, content and scripts) through a WorldMaker once the
-// window tells the screen size; everything SDL and OpenGL stays in here.
+// (`chorechamp run`, on a GameWindow), screenshots rendered offscreen (`chorechamp
+// screenshot`), and the offscreen view the tests look through. The app's commands
+// build the World (its data directory, operating system, content and scripts) through
+// a WorldMaker once the window tells the screen size; everything SDL and OpenGL stays
+// in here.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,14 +13,10 @@
 #include "desktop/haptic_cues.h"
 #include "desktop/image_file.h"
 #include "desktop/antialiasing.h"
+#include "desktop/game_window.h"
 #include "engine/world.h"
 
 namespace desktop {
-
-// Makes the world for a game screen of this many pixels (the window's drawable size).
-using WorldMaker = std::function<std::unique_ptr<engine::World>(int screenWidth, int screenHeight)>;
-// Gives the world recorded input for this frame number (before it steps).
-using InputReplay = std::function<void(engine::World& world, long frame)>;
 
 struct PlayOptions {
     int windowWidth = 540;

@@ -21,4 +21,11 @@ platform::Vector2 ViewMapping::toGame(float windowX, float windowY) const {
     return {float(std::clamp(x, 0.0, double(gameWidth))), float(std::clamp(y, 0.0, double(gameHeight)))};
 }
 
+platform::Vector2 ViewMapping::toWindow(platform::Vector2 gamePoint) const {
+    const PixelRect box = letterbox();
+    const double pixelX = box.x + double(gamePoint.x) * box.width / gameWidth;
+    const double pixelYFromBottom = box.y + double(gamePoint.y) * box.height / gameHeight;
+    return {float(pixelX * windowWidth / drawableWidth), float((drawableHeight - pixelYFromBottom) * windowHeight / drawableHeight)};
+}
+
 }  // namespace desktop

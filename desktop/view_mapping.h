@@ -34,6 +34,9 @@ struct ViewMapping {
     // A window position (from the top-left, in window units) as a point on the game's
     // screen (pixels from the bottom-left), kept on the screen as a finger is.
     platform::Vector2 toGame(float windowX, float windowY) const;
+    // Where a point of the game's screen is in the window (from the top-left, in window
+    // units): the way back of toGame, for input sent to the window.
+    platform::Vector2 toWindow(platform::Vector2 gamePoint) const;
 };
 
 }  // namespace desktop

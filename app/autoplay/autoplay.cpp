@@ -24,11 +24,17 @@
 namespace chorechamp {
 
 const char* const AUTOPLAY_USAGE =
-    "usage: chorechamp autoplay [--levels A-B] [--fail] [--data-dir DIR] [--trace FILE] [--os TEXT]\n"
-    "                           [--screen WxH]\n"
+    "usage: chorechamp autoplay [--levels A-B] [--fail] [--memory] [--data-dir DIR] [--trace FILE]\n"
+    "                           [--os TEXT] [--screen WxH]\n"
+    "       chorechamp autoplay --in-window [--window WxH] [--show-haptics] [--levels A-B] [--fail]\n"
+    "                           [--data-dir DIR] [--trace FILE] [--os TEXT]\n"
     "  Plays levels A to B (default 1-28) headless as a player would, through taps and drags.\n"
     "  --fail   loses each job that can be lost once, then plays it again to its finish\n"
     "  --memory prints the resident memory after every round of 28 finished levels\n"
+    "  --in-window  plays in the game's window with the mouse, at 60 frames a second to watch\n"
+    "           (offscreen and as fast as the frames render when there is no display);\n"
+    "           the operating system is this machine's unless --os says otherwise\n"
+    "  --window WxH  the window's size (default 540x960); --show-haptics as for run\n"
     "  Without --data-dir it plays in a fresh temporary directory, never in a player's save.\n"
     "  Exit 1 when a level does not end as asked.\n";
 
@@ -36,13 +42,16 @@ namespace {
 
 constexpr long MAX_FRAMES_PER_ATTEMPT = 60L * 120;  // two minutes of play
 
+// The window was closed while the autoplayer played.
+struct WindowClosed {};
+
 struct Run {
+    AutoplayStage& stage;
     engine::World& world;
     long frames = 0;
 
-    void step(engine::InputFrame input) {
-        world.setInput(std::move(input));
-        world.step();
+    void step(const engine::InputFrame& input) {
+        if (!stage.step(input)) throw WindowClosed{};
         ++frames;
     }
     // Waits (with no finger down) until the condition holds; false after `limit` frames.
@@ -98,16 +107,58 @@ long residentKiB() {
 
 }  // namespace
 
+namespace {
+
+class HeadlessStage : public AutoplayStage {
+public:
+    HeadlessStage(const engine::WorldSettings& settings, const std::string& trace) {
+        registerGameScripts(scripts_);
+        Analytics::startNewRun();
+        world_ = std::make_unique<engine::World>(settings, scripts_);
+        world_->trace().setKeepInMemory(false);
+        if (!trace.empty())
+            if (auto error = world_->trace().openFile(trace); !error.empty()) throw std::runtime_error(error);
+    }
+    engine::World& world() override { return *world_; }
+    bool step(const engine::InputFrame& input) override {
+        world_->setInput(input);
+        world_->step();
+        return true;
+    }
+
+private:
+    platform::ScriptRegistry scripts_;
+    std::unique_ptr<engine::World> world_;
+};
+
+int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostream& out, long* framesPlayed);
+
+}  // namespace
+
+std::unique_ptr<AutoplayStage> makeHeadlessStage(const engine::WorldSettings& settings, const std::string& trace) {
+    return std::make_unique<HeadlessStage>(settings, trace);
+}
+
 int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& options, std::ostream& out,
              long* framesPlayed) {
-    platform::ScriptRegistry scripts;
-    registerGameScripts(scripts);
-    Analytics::startNewRun();
-    engine::World world(settings, scripts);
-    world.trace().setKeepInMemory(false);
-    if (!options.trace.empty())
-        if (auto error = world.trace().openFile(options.trace); !error.empty()) throw std::runtime_error(error);
-    Run run{world};
+    HeadlessStage stage(settings, options.trace);
+    return autoplay(stage, options, out, framesPlayed);
+}
+
+int autoplay(AutoplayStage& stage, const AutoplayOptions& options, std::ostream& out, long* framesPlayed) {
+    try {
+        return playLevels(stage, options, out, framesPlayed);
+    } catch (const WindowClosed&) {
+        out << "the window was closed" << std::endl;
+        return 1;
+    }
+}
+
+namespace {
+
+int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostream& out, long* framesPlayed) {
+    engine::World& world = stage.world();
+    Run run{stage, world};
     run.step(play::released());  // boot
 
     auto game = [] { return Singleton::Instance(); };
@@ -174,11 +225,16 @@ int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& optio
     return 0;
 }
 
+}  // namespace
+
 int autoplayCommand(Arguments& args) {
     AutoplayOptions options;
     std::string dataDirectory;
     engine::WorldSettings settings;
-    settings.operatingSystem = "Android 14";
+    std::optional<std::string> operatingSystem;
+    bool inWindow = false;
+    bool screenGiven = false;
+    WindowStageOptions window;
     while (!args.empty()) {
         const std::string option = args.next();
         if (option == "--help" || option == "-h") {
@@ -195,13 +251,27 @@ int autoplayCommand(Arguments& args) {
         } else if (option == "--trace") {
             options.trace = args.valueOf(option);
         } else if (option == "--os") {
-            settings.operatingSystem = args.valueOf(option);
+            operatingSystem = args.valueOf(option);
         } else if (option == "--screen") {
             std::tie(settings.screenWidth, settings.screenHeight) = parseSize(option, args.valueOf(option));
+            screenGiven = true;
+        } else if (option == "--in-window") {
+            inWindow = true;
+        } else if (option == "--window") {
+            std::tie(window.width, window.height) = parseSize(option, args.valueOf(option));
+            inWindow = true;
+        } else if (option == "--show-haptics") {
+            window.showHaptics = true;
+            inWindow = true;
         } else {
             throw UsageError("unknown option \"" + option + "\"");
         }
     }
+    if (inWindow && screenGiven) throw UsageError("--screen is for headless play; in the window the screen is the window");
+    if (inWindow && options.reportMemory) throw UsageError("--memory is for headless play");
+    // Headless, the autoplayer plays the phone the game is made for; in the window, this
+    // machine, as `run` does.
+    settings.operatingSystem = operatingSystem ? *operatingSystem : inWindow ? hostOperatingSystem() : "Android 14";
 
     // Without a data directory of the player's, a new player's in a directory of its own
     // that goes with the run, however it ends.
@@ -218,7 +288,9 @@ int autoplayCommand(Arguments& args) {
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = !scratch;
-    return autoplay(settings, options, std::cout);
+    if (!inWindow) return autoplay(settings, options, std::cout);
+    auto stage = makeWindowStage(settings, window, options.trace);
+    return autoplay(*stage, options, std::cout);
 }
 
 }  // namespace chorechamp

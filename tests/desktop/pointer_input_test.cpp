@@ -20,6 +20,7 @@ struct MappingCase {
     ViewMapping mapping;  // window, drawable, game
     Vector2 window;       // from the top-left, in window units
     Vector2 game;         // from the bottom-left, in game pixels
+    bool onScreen = true; // a point beside the screen comes back at its edge
 };
 
 class WindowToGame : public ::testing::TestWithParam<MappingCase> {};
@@ -29,6 +30,11 @@ TEST_P(WindowToGame, PointLandsWhereTheGameDrawsIt) {
     const Vector2 got = c.mapping.toGame(c.window.x, c.window.y);
     EXPECT_NEAR(got.x, c.game.x, 1e-3) << c.what;
     EXPECT_NEAR(got.y, c.game.y, 1e-3) << c.what;
+    // Input sent to the window (the autoplayer's mouse) goes the way back.
+    if (!c.onScreen) return;
+    const Vector2 back = c.mapping.toWindow(c.game);
+    EXPECT_NEAR(back.x, c.window.x, 1e-3) << c.what;
+    EXPECT_NEAR(back.y, c.window.y, 1e-3) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"a scaled display has twice the pixels", {540, 960, 1080, 1920, 1080, 1920}, {270, 240}, {540, 1440}},
         MappingCase{"a widened window centres the screen", {1080, 960, 1080, 960, 540, 960}, {540, 480}, {270, 480}},
         MappingCase{"left edge of the centred screen", {1080, 960, 1080, 960, 540, 960}, {270, 0}, {0, 960}},
-        MappingCase{"the bar beside the screen keeps to its edge", {1080, 960, 1080, 960, 540, 960}, {100, 300}, {0, 660}},
+        MappingCase{"the bar beside the screen keeps to its edge", {1080, 960, 1080, 960, 540, 960}, {100, 300}, {0, 660}, false},
         MappingCase{"a tablet window", {768, 1024, 768, 1024, 768, 1024}, {384, 256}, {384, 768}},
         MappingCase{"a shrunk window scales up", {270, 480, 270, 480, 540, 960}, {135, 120}, {270, 720}}),
     [](const auto& tested) { return "case" + std::to_string(tested.index); });

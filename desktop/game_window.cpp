@@ -1,0 +1,164 @@
+#include "desktop/game_window.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+#include "desktop/audio_output.h"
+#include "desktop/gl_functions.h"
+#include "desktop/haptic_cues.h"
+#include "desktop/input_recorder.h"
+#include "desktop/pointer_input.h"
+#include "desktop/window.h"
+#include "desktop/world_renderer.h"
+
+namespace desktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+}  // namespace
+
+// SDL as a whole ends once everything made with it is gone.
+GameWindow::SdlSession::~SdlSession() { SDL_Quit(); }
+
+std::unique_ptr<GameWindow> GameWindow::open(const Options& options, const WorldMaker& makeWorld, std::string& error) {
+    std::unique_ptr<GameWindow> made(new GameWindow());
+    made->options_ = options;
+    made->opened_ = Clock::now();
+    made->session_ = std::make_unique<SdlSession>();
+    made->window_ = Window::open({options.windowWidth, options.windowHeight, options.offscreen, options.paced}, error);
+    if (!made->window_) return nullptr;
+    if (options.sound && !options.offscreen) {
+        std::string why;
+        made->audio_ = AudioOutput::open(why);
+        if (!made->audio_) std::cerr << "chorechamp: no audio device (" << why << "); playing without sound\n";
+    }
+    made->world_ = makeWorld(made->window_->drawableWidth(), made->window_->drawableHeight());
+    made->renderer_ = std::make_unique<WorldRenderer>(options.antialiasing);
+    made->pointer_ = std::make_unique<PointerInput>();
+    made->haptics_ = std::make_unique<HapticCues>();
+    if (!options.recordFile.empty()) made->recorder_ = std::make_unique<InputRecorder>(options.recordFile);
+    made->nextFrame_ = Clock::now();
+    return made;
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::pauseApplication(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    world_->setApplicationPaused(paused);
+    pauseToDeliver_ = paused;
+}
+
+void GameWindow::handleWindowEvent(std::uint8_t event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pointer_->releaseAll();
+            pauseApplication(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!minimised_) pauseApplication(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            pointer_->releaseAll();
+            pauseApplication(true);
+            if (audio_) audio_->setPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised_) {
+                minimised_ = false;
+                if (audio_) audio_->setPaused(false);
+                pauseApplication(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
+    auto mapping = [&] { return window_->mapping(world_->resolution().width, world_->resolution().height); };
+    SDL_Event event;
+    // Minimised, the game waits as a phone's does in the background, once it has heard
+    // that it went there.
+    const bool waiting = minimised_ && !pauseToDeliver_;
+    while (waiting ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) return std::nullopt;
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id()) handleWindowEvent(event.window.event);
+        else pointer_->handle(event, mapping());
+        if (waiting) break;
+    }
+    if (minimised_ && !pauseToDeliver_) return Frame{};
+
+    const Clock::time_point start = Clock::now();
+    const long frameNumber = world_->frame() + 1;
+    engine::InputFrame live = pointer_->nextFrame();
+    if (replay) replay(*world_, frameNumber);
+    else world_->setInput(live);
+    world_->step();
+    if (recorder_) recorder_->record(world_->frame(), world_->input(), pauseToDeliver_);
+    pauseToDeliver_.reset();
+    const auto& events = world_->trace().events();
+    if (audio_) audio_->follow(*world_, events);
+    const double now = secondsBetween(opened_, Clock::now());
+    if (options_.showHaptics) haptics_->notice(events, now);
+    // What this frame added has been heard; memory stays flat over a long session.
+    world_->trace().clear();
+    const Clock::time_point updated = Clock::now();
+
+    renderer_->render(*world_, mapping());
+    renderer_->present(options_.showHaptics ? haptics_->glowAt(now) : std::nullopt);
+    if (options_.finishEachFrame) gl.Finish();  // llvmpipe draws when asked to finish
+    const Clock::time_point rendered = Clock::now();
+    window_->swap();
+
+    // A 60 Hz display's vsync paces the loop by itself (a clock on top would only miss
+    // its beats); elsewhere the clock does, and a late frame does not make the next
+    // ones hurry.
+    if (options_.paced && !window_->vsyncPacesSixty()) {
+        nextFrame_ += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(double(engine::World::FRAME_SECONDS)));
+        const Clock::time_point afterSwap = Clock::now();
+        if (nextFrame_ < afterSwap - std::chrono::milliseconds(50)) nextFrame_ = afterSwap;
+        if (nextFrame_ > afterSwap) std::this_thread::sleep_until(nextFrame_);
+    }
+    return Frame{true, secondsBetween(start, updated), secondsBetween(updated, rendered)};
+}
+
+void GameWindow::sendMouse(platform::Vector2 gamePoint, bool held) {
+    const ViewMapping mapping = window_->mapping(world_->resolution().width, world_->resolution().height);
+    const platform::Vector2 at = mapping.toWindow(gamePoint);
+    const int x = int(std::lround(at.x));
+    const int y = int(std::lround(at.y));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window_->id();
+    motion.motion.state = mouseSentHeld_ ? SDL_BUTTON_LMASK : 0;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    if (held == mouseSentHeld_) return;
+    mouseSentHeld_ = held;
+    SDL_Event button{};
+    button.type = held ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.windowID = window_->id();
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = held ? SDL_PRESSED : SDL_RELEASED;
+    button.button.clicks = 1;
+    button.button.x = x;
+    button.button.y = y;
+    SDL_PushEvent(&button);
+}
+
+}  // namespace desktop

@@ -1,0 +1,100 @@
+// GameWindow: the game running in its window, one frame at a time — the window's
+// events (closing; focus and minimising as the application pause; the mouse and
+// fingers as the pointer), the world's step, its sound, the haptic glow, the input
+// recorder and the picture, at most 60 frames a second. `chorechamp run` plays in one
+// until it is closed (front_end.h); the autoplayer plays in one by sending mouse
+// events into the same queue a person's clicks arrive in.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "desktop/antialiasing.h"
+#include "engine/world.h"
+#include "platform/math.h"
+
+namespace desktop {
+
+// Makes the world for a game screen of this many pixels (the window's drawable size).
+using WorldMaker = std::function<std::unique_ptr<engine::World>(int screenWidth, int screenHeight)>;
+// Gives the world recorded input for this frame number (before it steps).
+using InputReplay = std::function<void(engine::World& world, long frame)>;
+
+class Window;
+class AudioOutput;
+class WorldRenderer;
+class PointerInput;
+class HapticCues;
+class InputRecorder;
+
+class GameWindow {
+public:
+    struct Options {
+        int windowWidth = 540;
+        int windowHeight = 960;
+        // SDL's offscreen video, which needs no display: nobody watches, nobody hears.
+        bool offscreen = false;
+        bool sound = true;
+        // At most 60 frames a second, with vsync where the display has it.
+        bool paced = true;
+        // Waits until each picture is drawn, so that its time is the frame's (benchmarks).
+        bool finishEachFrame = false;
+        bool showHaptics = false;
+        std::string recordFile;  // writes the played pointer input here
+        Antialiasing antialiasing = Antialiasing::Auto;
+    };
+
+    // None, with the reason in error, when no window opens. The world is made once the
+    // window tells its size.
+    static std::unique_ptr<GameWindow> open(const Options& options, const WorldMaker& makeWorld, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    engine::World& world() { return *world_; }
+    const Window& window() const { return *window_; }
+
+    struct Frame {
+        bool stepped = false;  // false while minimised: the game waits, as in a phone's background
+        double updateSeconds = 0;
+        double renderSeconds = 0;
+    };
+    // Reads the window's events, steps the world with the pointer (or the replayed
+    // input), plays its sounds and shows its picture. None once the window is closed.
+    std::optional<Frame> frame(const InputReplay& replay = {});
+
+    // Moves the mouse to this point of the game's screen (pixels from the bottom-left)
+    // with its left button held or not, as SDL events that the next frame reads.
+    void sendMouse(platform::Vector2 gamePoint, bool held);
+
+private:
+    GameWindow() = default;
+    void pauseApplication(bool paused);
+    void handleWindowEvent(std::uint8_t event);
+
+    struct SdlSession {
+        ~SdlSession();
+    };
+    Options options_;
+    std::unique_ptr<SdlSession> session_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<WorldRenderer> renderer_;
+    std::unique_ptr<PointerInput> pointer_;
+    std::unique_ptr<HapticCues> haptics_;
+    std::unique_ptr<InputRecorder> recorder_;
+
+    std::chrono::steady_clock::time_point opened_;
+    std::chrono::steady_clock::time_point nextFrame_;
+    bool applicationPaused_ = false;
+    bool minimised_ = false;
+    std::optional<bool> pauseToDeliver_;
+    bool mouseSentHeld_ = false;
+};
+
+}  // namespace desktop
