@@ -239,6 +239,41 @@ TEST_P(JobScene, ModelsAreDrawnWhereTheCameraSeesThem) {
 INSTANTIATE_TEST_SUITE_P(Levels, JobScene, ::testing::Values(1, 2, 3, 4, 5, 6, 7),
                          [](const auto& tested) { return "Level" + std::to_string(tested.param); });
 
+// The customer's words stay inside the speech bubble, clear of its rounded outline,
+// however long the job's line is: what the text paints is found by drawing the screen
+// with and without it.
+TEST_P(JobScene, CustomersWordsStayInsideTheBubble) {
+    LevelOnScreen level(GetParam(), "iOS 17.2");
+    engine::World& world = level.game().world();
+    platform::Object* words = platform::findObject("GameModeName");
+    platform::Object* bubble = platform::findObject("Bubble");
+    ASSERT_NE(words, nullptr);
+    ASSERT_NE(bubble, nullptr);
+    const Picture with = view().capture(world);
+    words->setActive(false);
+    const Picture without = view().capture(world);
+    words->setActive(true);
+    int left = with.width, right = -1, bottom = with.height, top = -1;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x)
+            if (differs(with.at(x, y), without.at(x, y), 24)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+    ASSERT_GE(right, 0) << "the words are not drawn";
+    const auto r = bubble->getComponent<platform::RectTransform>()->screenRect();
+    const Placement place(world, with);
+    const auto [bubbleLeft, bubbleBottom] = place.at(r.left, r.bottom);
+    const auto [bubbleRight, bubbleTop] = place.at(r.left + r.width, r.bottom + r.height);
+    const int margin = (bubbleRight - bubbleLeft) / 20;
+    EXPECT_GE(left, bubbleLeft + margin);
+    EXPECT_LE(right, bubbleRight - margin);
+    EXPECT_GE(bottom, bubbleBottom + margin);
+    EXPECT_LE(top, bubbleTop - margin);
+}
+
 TEST(Scene, CameraConventionsPutEachColourWhereItsCubeIs) {
     testing_support::TestGame game({.screenWidth = view().width(),
                                     .screenHeight = view().height(),
