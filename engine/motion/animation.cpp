@@ -10,6 +10,7 @@
 #include "platform/animation.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
+#include "platform/ui.h"
 
 namespace platform {
 
@@ -105,6 +106,10 @@ void applyPose(const AnimationClip& clip, const std::vector<platform::Handle<Obj
             case CurveProperty::Position: target->setLocalPosition(value); break;
             case CurveProperty::Rotation: target->setLocalRotation(platform::Quaternion::fromEulerDegrees(value)); break;
             case CurveProperty::Scale: target->setLocalScale(value); break;
+            case CurveProperty::AnchoredPosition:
+                // Only an interface element has a place among its anchors.
+                if (auto* rect = target->getComponent<platform::RectTransform>()) rect->setAnchoredPosition({value.x, value.y});
+                break;
             case CurveProperty::Active: target->setActive(value.x > 0.5f); break;
         }
     }

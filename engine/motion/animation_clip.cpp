@@ -44,14 +44,19 @@ CurveProperty property(const json& v, const std::string& where) {
     if (name == "position") return CurveProperty::Position;
     if (name == "rotation") return CurveProperty::Rotation;
     if (name == "scale") return CurveProperty::Scale;
+    if (name == "anchoredPosition") return CurveProperty::AnchoredPosition;
     if (name == "active") return CurveProperty::Active;
-    fail(where, "expected \"position\", \"rotation\", \"scale\" or \"active\"");
+    fail(where, "expected \"position\", \"rotation\", \"scale\", \"anchoredPosition\" or \"active\"");
 }
 
 Vector3 keyValue(CurveProperty p, const json& v, const std::string& where) {
     if (p == CurveProperty::Active) {
         if (!v.is_boolean()) fail(where, "expected true or false");
         return {v.get<bool>() ? 1.0f : 0.0f, 0.0f, 0.0f};
+    }
+    if (p == CurveProperty::AnchoredPosition) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) fail(where, "expected [x, y]");
+        return {v[0].get<float>(), v[1].get<float>(), 0.0f};
     }
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         fail(where, "expected [x, y, z]");

@@ -10,7 +10,8 @@
 //               {"path": "Blade", "property": "active", "keys": [[0, true], [0.3, false]]}],
 //    "events": [{"time": 0.1, "method": "SetStrength", "argument": 1}]}
 // property: "position", "rotation" (Euler degrees) or "scale" with [x, y, z] values,
-// or "active" with true/false. Keys are in seconds, in increasing order. "length"
+// "anchoredPosition" (an interface element's place, Rect "position") with [x, y]
+// values, or "active" with true/false. Keys are in seconds, in increasing order. "length"
 // defaults to the latest key or event; "argument" to 0.
 #pragma once
 
@@ -26,13 +27,13 @@
 
 namespace engine {
 
-enum class CurveProperty { Position, Rotation, Scale, Active };
+enum class CurveProperty { Position, Rotation, Scale, AnchoredPosition, Active };
 
 struct AnimationCurve {
     std::string path;
     CurveProperty property = CurveProperty::Position;
     std::vector<float> times;
-    std::vector<platform::Vector3> values;  // "active": x is 1 or 0
+    std::vector<platform::Vector3> values;  // "active": x is 1 or 0; "anchoredPosition": z is 0
 
     // In a straight line between keys ("active": the key at or before the time).
     platform::Vector3 sample(double time) const;

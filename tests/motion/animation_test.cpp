@@ -7,6 +7,7 @@
 
 #include "platform/animation.h"
 #include "platform/object.h"
+#include "platform/ui.h"
 #include "tests/motion/event_log.h"
 #include "tests/motion/component_refusal.h"
 #include "tests/support/test_game.h"
@@ -183,6 +184,23 @@ TEST_F(AnimationTest, ActiveKeysHoldUntilTheNextKey) {
     EXPECT_EQ(game.count("object.shown"), 1u);
 }
 
+// A strength bar's needle sweeps along its bar: the clip moves the interface element
+// among its anchors.
+TEST_F(AnimationTest, AnInterfaceElementSlidesAlongItsAnchoredPosition) {
+    Object& needle = *platform::findObject("Needle");
+    auto* rect = needle.getComponent<platform::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    ASSERT_TRUE(needle.getComponent<Animation>()->play("Sweep"));
+    game.step();
+    for (const float x : {225.0f, 450.0f, 675.0f, 900.0f}) {
+        runFor(0.25f);
+        EXPECT_NEAR(rect->anchoredPosition().x, x, 0.01f);
+        EXPECT_NEAR(rect->anchoredPosition().y, 5.0f, 0.001f);
+    }
+    // The element's transform is the interface's business, not the clip's.
+    EXPECT_EQ(needle.localPosition(), (platform::Vector3{0, 0, 0}));
+}
+
 TEST_F(AnimationTest, AClipFromAClipFileAndAClipThatPlaysOnStart) {
     start("Nod");
     runFor(0.25f);
@@ -221,6 +239,8 @@ TEST(AnimationContent, BrokenClipsAreRefusedWithTheirPlace) {
          "clips.A.curves[0].property"},
         {R"({"type": "Animation", "clips": {"A": {"curves": [{"property": "scale", "keys": [[0.5, [1, 1, 1]], [0.2, [2, 2, 2]]]}]}}})",
          "clips.A.curves[0].keys[1]"},
+        {R"({"type": "Animation", "clips": {"A": {"curves": [{"property": "anchoredPosition", "keys": [[0, [1, 2, 3]]]}]}}})",
+         "clips.A.curves[0].keys[0]"},
         {R"({"type": "Animation", "default": "B", "clips": {"A": {"length": 1}}})", "default"},
         {R"({"type": "Animation", "clips": {"A": {"length": 0.2, "events": [{"time": 0.3, "method": "M"}]}}})", "clips.A.events"},
         {R"({"type": "Animation", "clips": {"A": "Animations/motion_None"}})", "clips.A"},
