@@ -151,7 +151,7 @@ private:
         write("Sprites/EmojiHeart", ".png", "");
         // The pictures the HUD prefab names: every level loads it.
         for (const char* path : {"UI/MenuButton", "UI/ax0", "UI/car0", "UI/mower0", "UI/Settings", "UI/Repeat", "UI/Close",
-                                 "UI/Coin", "UI/ProgressFrame", "UI/ProgressFill", "UI/Wrong", "UI/Reward",
+                                 "UI/Coin", "UI/ProgressFrame", "UI/ProgressFill", "UI/Wrong", "UI/Reward", "UI/StrengthNeedle",
                                  "Sprites/EmojiLike"})
             write(path, ".png", "");
         write("Sounds/Delivered", ".wav", "");

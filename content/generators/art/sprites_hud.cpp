@@ -234,6 +234,17 @@ void strengthBar(Canvas& c, StrengthZone zone) {
     }
 }
 
+// The strength bar's needle: a dark stem with a pointer over and under the bar, edged
+// in white so it shows on the red, orange and green of every bar variant.
+void strengthNeedle(Canvas& c) {
+    const double w = 44, h = 150;
+    Path needle = roundedRect(w / 2 - 6, 18, 12, h - 36, 6);
+    needle.add(polygon({{5, 5}, {w - 5, 5}, {w / 2, 34}}));
+    needle.add(polygon({{5, h - 5}, {w - 5, h - 5}, {w / 2, h - 34}}));
+    c.fill(grown(needle, 4), hex(0xffffff));
+    c.fill(needle, ink());
+}
+
 }  // namespace
 
 std::vector<SpriteEntry> hudSprites() {
@@ -256,6 +267,7 @@ std::vector<SpriteEntry> hudSprites() {
         {"UI/PickButton", 290, 120, pickButton},
         {"UI/WatchButton", 290, 120, watchButton},
         {"UI/PriceButton", 290, 120, priceButton},
+        {"UI/StrengthNeedle", 44, 150, strengthNeedle},
     };
     for (std::size_t i = 0; i < kStrengthZones.size(); ++i) {
         const StrengthZone zone = kStrengthZones[i];

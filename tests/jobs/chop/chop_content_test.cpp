@@ -27,10 +27,10 @@ TEST(ChopBar, TheIndicatorCutsExactlyWhereTheBarPictureDrawsTheZone) {
         // Four seconds: at least two sweeps there and back on every bar.
         for (int frame = 0; frame < 240; ++frame) {
             game->step();
-            // Where the indicator's leading edge stands, as a fraction of the bar.
+            // Where the needle points (its middle), as a fraction of the bar.
             const auto b = bar->screenRect();
             const auto i = indicator->screenRect();
-            const float edge = (i.left + i.width - b.left) / b.width;
+            const float edge = (i.left + i.width / 2 - b.left) / b.width;
             // A frame that ends right on the border may fall on either side of it.
             if (std::abs(edge - zone.start) < 0.002f || std::abs(edge - zone.end) < 0.002f) continue;
             EXPECT_EQ(Choop::Instance()->strength, edge > zone.start && edge < zone.end) << "edge at " << edge;
