@@ -94,7 +94,8 @@ void BM_RenderedFrameWhilePlaying(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(frames, 0.99);
     state.SetLabel(chorechamp::jobName(chorechamp::Singleton::gameModeOf(chorechamp::Singleton::sceneNumberOf(level))));
 }
-BENCHMARK(BM_RenderedFrameWhilePlaying)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The first scene of each job and the hardest one (levels 22-28).
+BENCHMARK(BM_RenderedFrameWhilePlaying)->DenseRange(1, 7)->DenseRange(22, 28)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The command measures itself from its process's start to the first menu frame shown;
 // the bench reads that line.
