@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace desktop {
 
@@ -29,13 +30,14 @@ void main() {
 }
 )";
 
-}  // namespace
-
+// Whether OpenGL's renderer string names a rasteriser running on the CPU.
 bool isSoftwareRenderer(const std::string& rendererName) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
         if (rendererName.find(name) != std::string::npos) return true;
     return false;
 }
+
+}  // namespace
 
 WorldRenderer::WorldRenderer(Antialiasing antialiasing)
     : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_), glowProgram_(GLOW_VERTEX, GLOW_FRAGMENT, "glow") {
@@ -99,8 +101,8 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
     intoWindow_ = samples_ == 0 && mapping.drawableWidth == width && mapping.drawableHeight == height &&
                   mapping.letterbox() == PixelRect{0, 0, width, height};
     if (intoWindow_) {
-        // A window that changed size gets the game's own framebuffer; nothing else needs it.
-        releaseFramebuffers();
+        // Only a window of another size needs the game's own framebuffer; it is made again then.
+        if (framebuffer_ != 0) releaseFramebuffers();
         width_ = width;
         height_ = height;
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

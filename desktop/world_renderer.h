@@ -14,7 +14,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "desktop/antialiasing.h"
 #include "desktop/haptic_cues.h"
@@ -28,9 +27,6 @@
 #include "engine/world.h"
 
 namespace desktop {
-
-// Whether OpenGL's renderer string names a rasteriser running on the CPU.
-bool isSoftwareRenderer(const std::string& rendererName);
 
 class WorldRenderer {
 public:

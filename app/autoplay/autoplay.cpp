@@ -109,6 +109,7 @@ long residentKiB() {
 
 namespace {
 
+// A world of its own, without a window; `trace` (if not empty) receives its events.
 class HeadlessStage : public AutoplayStage {
 public:
     HeadlessStage(const engine::WorldSettings& settings, const std::string& trace) {
@@ -134,10 +135,6 @@ private:
 int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostream& out, long* framesPlayed);
 
 }  // namespace
-
-std::unique_ptr<AutoplayStage> makeHeadlessStage(const engine::WorldSettings& settings, const std::string& trace) {
-    return std::make_unique<HeadlessStage>(settings, trace);
-}
 
 int autoplay(const engine::WorldSettings& settings, const AutoplayOptions& options, std::ostream& out,
              long* framesPlayed) {

@@ -21,9 +21,6 @@ public:
     virtual bool step(const engine::InputFrame& input) = 0;
 };
 
-// A world of its own, without a window; `trace` (if not empty) receives its events.
-std::unique_ptr<AutoplayStage> makeHeadlessStage(const engine::WorldSettings& settings, const std::string& trace);
-
 struct WindowStageOptions {
     int width = 540;
     int height = 960;
