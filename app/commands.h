@@ -3,6 +3,7 @@
 // and std::runtime_error for anything else that stops them (exit 1).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct WindowRunOptions {
     long frames = 0;  // 0: until the window closes
     std::vector<std::string> given;  // the window's own options, as given
 };
+// The game's world for a window's screen of this many pixels, its events written to
+// `trace` when one is named (throws std::runtime_error when it cannot be written).
+std::unique_ptr<engine::World> makeWindowWorld(engine::WorldSettings settings, const platform::ScriptRegistry& scripts,
+                                               int screenWidth, int screenHeight, const std::string& trace);
 // Plays in a window; exit 3 when there is no display to show one on.
 int runInWindow(const WindowRunOptions& options, engine::WorldSettings settings, const std::string& dataDirectory,
                 const std::string& inputFile, const std::string& trace);

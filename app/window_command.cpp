@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/game_scripts.h"
@@ -11,6 +12,16 @@
 #include "desktop/front_end.h"
 
 namespace chorechamp {
+
+std::unique_ptr<engine::World> makeWindowWorld(engine::WorldSettings settings, const platform::ScriptRegistry& scripts,
+                                               int screenWidth, int screenHeight, const std::string& trace) {
+    settings.screenWidth = screenWidth;
+    settings.screenHeight = screenHeight;
+    auto world = std::make_unique<engine::World>(std::move(settings), scripts);
+    if (!trace.empty())
+        if (auto error = world->trace().openFile(trace); !error.empty()) throw std::runtime_error(error);
+    return world;
+}
 
 int runInWindow(const WindowRunOptions& options, engine::WorldSettings settings, const std::string& dataDirectory,
                 const std::string& inputFile, const std::string& trace) {
@@ -37,12 +48,7 @@ int runInWindow(const WindowRunOptions& options, engine::WorldSettings settings,
     // Made once the window is open: where there is no display, nothing is touched.
     const desktop::WorldMaker makeWorld = [&](int width, int height) {
         ensureDirectory(settings.dataDirectory);
-        settings.screenWidth = width;
-        settings.screenHeight = height;
-        auto world = std::make_unique<engine::World>(settings, scripts);
-        if (!trace.empty())
-            if (auto error = world->trace().openFile(trace); !error.empty()) throw std::runtime_error(error);
-        return world;
+        return makeWindowWorld(settings, scripts, width, height, trace);
     };
     std::string message;
     if (desktop::playInWindow(play, makeWorld, message) == desktop::PlayEnd::NoDisplay) {

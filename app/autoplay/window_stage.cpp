@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/autoplay/autoplay.h"
+#include "app/commands.h"
 #include "app/game_scripts.h"
 #include "core/analytics.h"
 #include "desktop/game_window.h"
@@ -28,12 +29,7 @@ public:
         windowOptions.paced = !windowOptions.offscreen;
         windowOptions.showHaptics = options.showHaptics;
         const desktop::WorldMaker makeWorld = [&](int width, int height) {
-            settings.screenWidth = width;
-            settings.screenHeight = height;
-            auto world = std::make_unique<engine::World>(settings, scripts_);
-            if (!trace.empty())
-                if (auto error = world->trace().openFile(trace); !error.empty()) throw std::runtime_error(error);
-            return world;
+            return makeWindowWorld(settings, scripts_, width, height, trace);
         };
         std::string error;
         window_ = desktop::GameWindow::open(windowOptions, makeWorld, error);
