@@ -20,53 +20,6 @@ namespace desktop {
 
 namespace {
 
-const char* const MESH_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 position;
-uniform mat4 model;
-uniform mat4 viewProjection;
-out vec3 worldPosition;
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    gl_Position = viewProjection * world;
-}
-)";
-
-// Flat shading from the triangle's own slope, turned to face the viewer, so models
-// read the same from both sides whatever their winding.
-const char* const MESH_FRAGMENT = R"(#version 330 core
-in vec3 worldPosition;
-uniform vec4 colour;
-uniform vec3 cameraPosition;
-uniform vec3 towardsLight;
-out vec4 fragment;
-void main() {
-    vec3 normal = normalize(cross(dFdx(worldPosition), dFdy(worldPosition)));
-    if (dot(normal, cameraPosition - worldPosition) < 0.0) normal = -normal;
-    float key = max(dot(normal, towardsLight), 0.0);
-    float sky = 0.5 + 0.5 * normal.y;
-    vec3 lit = colour.rgb * (0.45 + 0.15 * sky + 0.5 * key);
-    fragment = vec4(min(lit, vec3(1.0)) * colour.a, colour.a);
-}
-)";
-
-const char* const PARTICLE_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 colour;
-uniform mat4 viewProjection;
-out vec4 tint;
-void main() {
-    tint = colour;
-    gl_Position = viewProjection * vec4(position, 1.0);
-}
-)";
-
-const char* const PARTICLE_FRAGMENT = R"(#version 330 core
-in vec4 tint;
-out vec4 fragment;
-void main() { fragment = vec4(tint.rgb * tint.a, tint.a); }
-)";
-
 // From above, over the viewer's left shoulder: the camera usually looks along +z.
 const glm::vec3 TOWARDS_LIGHT = glm::normalize(glm::vec3(-0.45f, 0.9f, -0.55f));
 
@@ -94,8 +47,8 @@ struct SceneRenderer::Blended {
 SceneRenderer::SceneRenderer(SpriteTextures& sprites, QuadPainter& quads)
     : sprites_(sprites),
       quads_(quads),
-      meshProgram_(MESH_VERTEX, MESH_FRAGMENT, "mesh"),
-      particleProgram_(PARTICLE_VERTEX, PARTICLE_FRAGMENT, "particle") {
+      meshProgram_(MESH_SHADER),
+      particleProgram_(PARTICLE_SHADER) {
     gl.GenVertexArrays(1, &particleArray_);
     gl.BindVertexArray(particleArray_);
     gl.GenBuffers(1, &particleBuffer_);
