@@ -6,6 +6,8 @@
 
 namespace desktop {
 
+// The browser's canvas opens in browser_window.cpp.
+#ifndef __EMSCRIPTEN__
 bool displayAvailable() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(name);
@@ -58,6 +60,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     else SDL_GL_SetSwapInterval(0);
     return made;
 }
+#endif
 
 Window::~Window() {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
@@ -88,12 +91,14 @@ ViewMapping Window::mapping(int gameWidth, int gameHeight) const {
     return m;
 }
 
+#ifndef __EMSCRIPTEN__
 bool Window::vsyncPacesSixty() const {
     if (SDL_GL_GetSwapInterval() != 1) return false;
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return false;
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
+#endif
 
 std::string Window::rendererName() const {
     const auto* name = gl.GetString(GL_RENDERER);
