@@ -163,7 +163,11 @@ EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
     if (const Choop* chop = Choop::Instance()) state["chopStrength"] = chop->strength;
     if (const HUD* hud = HUD::Instance()) {
         state["flow"] = hud->flowState();
-        if (const platform::Text* text = hud->label("TapToPlayText")) state["tapToPlayText"] = text->text();
+        if (platform::Text* text = hud->label("TapToPlayText")) {
+            state["tapToPlayText"] = text->text();
+            if (auto* rect = text->object().getComponent<platform::RectTransform>())
+                state["tapToPlayTextRect"] = web::pageRect(*rect);
+        }
         if (platform::Button* button = hud->button("TapToPlayButton")) {
             state["tapToPlayShown"] = button->object().activeInHierarchy();
             if (auto* rect = button->object().getComponent<platform::RectTransform>())

@@ -208,12 +208,16 @@ async function checkMenu({ address, browser }) {
   check(png.width === 540 && png.height === 960, `the canvas shows ${png.width}x${png.height}`);
   const colours = colourCount(png);
   check(colours >= 40, `the menu shows only ${colours} colours: the scene is not drawn`);
-  const button = standsOut(png, s.tapToPlayButton, 1);
-  check(button > 0.2, `the tap-to-play button is not drawn where the game puts it (${(button * 100).toFixed(0)}% of it stands out)`);
+  const label = standsOut(png, s.tapToPlayTextRect, 1);
+  check(label > 0.05, `"TAP TO PLAY" is not drawn where the game puts it (${(label * 100).toFixed(1)}% of its rectangle stands out)`);
   const analytics = tab.lines.filter((l) => l.startsWith('analytics: '));
-  check(analytics.some((l) => /"sdk":"analytics".*"call":"initialise"/.test(l)), 'no analytics initialise line on the console:\n' + tab.lines.join('\n'));
-  check(analytics.some((l) => /"sdk":"social".*"call":"initialise"/.test(l)), 'no social-network initialise line on the console');
-  console.log(`menu drawn: ${colours} colours, tap-to-play button ${(button * 100).toFixed(0)}% drawn, ${analytics.length} analytics lines`);
+  const called = (sdk, call) => analytics.some((l) => {
+    const line = JSON.parse(l.slice('analytics: '.length));
+    return line.sdk === sdk && line.call === call;
+  });
+  check(called('analytics', 'initialise'), 'no analytics initialise line on the console:\n' + tab.lines.join('\n'));
+  check(called('social', 'initialise'), 'no social-network initialise line on the console');
+  console.log(`menu drawn: ${colours} colours, ${(label * 100).toFixed(1)}% of the tap-to-play label's rectangle drawn, ${analytics.length} analytics lines`);
 }
 
 // Touches tap to play and chop level 1 to its end screen; the save goes to IndexedDB
