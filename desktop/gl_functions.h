@@ -27,6 +27,7 @@ namespace desktop {
     X(PFNGLCOMPILESHADERPROC, CompileShader)                            \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                            \
     X(PFNGLCREATESHADERPROC, CreateShader)                              \
+    X(PFNGLCULLFACEPROC, CullFace)                                      \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                            \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                  \
     X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                            \

@@ -27,6 +27,36 @@ const glm::vec3 TOWARDS_LIGHT = glm::normalize(glm::vec3(-0.45f, 0.9f, -0.55f));
 glm::vec3 vec(const platform::Vector3& v) { return {v.x, v.y, v.z}; }
 glm::quat quat(const platform::Quaternion& q) { return glm::quat(q.w, q.x, q.y, q.z); }
 
+// Which winding faces out of a mesh that is a closed surface, wound one way all over —
+// every edge between two corners met once in each direction, corners that lie at one
+// point counted as one — found by the sign of its volume. Only such a mesh hides its
+// own inner side, so only its inner side may be culled; an open one, or one wound
+// both ways, is drawn from both sides.
+SceneRenderer::Outside outsideOf(const engine::MeshData& data) {
+    std::map<std::array<float, 3>, std::uint32_t> points;
+    std::vector<std::uint32_t> pointOf(data.vertices.size());
+    for (std::size_t i = 0; i < data.vertices.size(); ++i) {
+        const auto& v = data.vertices[i];
+        pointOf[i] = points.emplace(std::array<float, 3>{v.x, v.y, v.z}, std::uint32_t(points.size())).first->second;
+    }
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    float volume = 0;
+    for (const auto& part : data.submeshes)
+        for (std::size_t t = 0; t + 2 < part.size(); t += 3) {
+            const std::uint32_t a = pointOf[part[t]], b = pointOf[part[t + 1]], c = pointOf[part[t + 2]];
+            if (a == b || b == c || c == a) continue;  // nothing to see from either side
+            for (const auto& edge : {std::pair(a, b), std::pair(b, c), std::pair(c, a)})
+                if (++edges[edge] > 1) return SceneRenderer::Outside::Unknown;
+            volume += glm::dot(vec(data.vertices[part[t]]), glm::cross(vec(data.vertices[part[t + 1]]), vec(data.vertices[part[t + 2]])));
+        }
+    if (edges.empty()) return SceneRenderer::Outside::Unknown;
+    for (const auto& [edge, count] : edges)
+        if (edges.find({edge.second, edge.first}) == edges.end()) return SceneRenderer::Outside::Unknown;
+    if (volume > 0) return SceneRenderer::Outside::CounterClockwise;
+    if (volume < 0) return SceneRenderer::Outside::Clockwise;
+    return SceneRenderer::Outside::Unknown;
+}
+
 // The engine's own world transform (position, rotation, accumulated scale), so what
 // is drawn is where colliders and the camera's screen points say it is.
 glm::mat4 worldMatrix(const platform::Object& object) {
@@ -100,6 +130,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const 
             }
             gpu->parts.push_back({GLint(first), GLsizei(corners.size() / 6 - first)});
         }
+        gpu->outside = outsideOf(data);
         gl.GenVertexArrays(1, &gpu->vertexArray);
         gl.BindVertexArray(gpu->vertexArray);
         gl.GenBuffers(1, &gpu->vertices);
@@ -176,7 +207,23 @@ float SceneRenderer::farthestDepth(const glm::mat4& model, const GpuMesh& mesh) 
     return farthest;
 }
 
-void SceneRenderer::drawMeshPart(const Blended& b) {
+void SceneRenderer::drawMeshPart(const Blended& b, bool cullInside) {
+    // The view mirrors z (see draw), so a face turned towards the camera is wound the
+    // other way round on screen from how it is wound in the mesh; a mirroring model
+    // turns it once more.
+    GLenum cull = 0;
+    if (cullInside && b.mesh->outside != Outside::Unknown) {
+        const bool mirrored = (glm::determinant(glm::mat3(b.model)) < 0.0f) != (b.mesh->outside == Outside::Clockwise);
+        cull = mirrored ? GL_BACK : GL_FRONT;
+    }
+    if (cull != culled_) {
+        if (cull == 0) gl.Disable(GL_CULL_FACE);
+        else {
+            if (culled_ == 0) gl.Enable(GL_CULL_FACE);
+            gl.CullFace(cull);
+        }
+        culled_ = cull;
+    }
     if (b.model != lastModel_) {
         gl.UniformMatrix4fv(meshProgram_.uniform("model"), 1, GL_FALSE, glm::value_ptr(b.model));
         // The cofactors of the model's linear part carry normals as the model carries
@@ -262,9 +309,13 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     // in front is drawn first and the ground, reaching farthest, last: the depth test
     // then skips the pixels already covered instead of shading them again.
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Blended& a, const Blended& b) { return a.depth < b.depth; });
-    for (const Blended& b : opaque_) drawMeshPart(b);
+    culled_ = 0;
+    for (const Blended& b : opaque_) drawMeshPart(b, true);
 
-    // See-through things after the solid ones, far to near, without hiding each other.
+    // See-through things after the solid ones, far to near, without hiding each other;
+    // their far sides show through their near ones.
+    if (culled_ != 0) gl.Disable(GL_CULL_FACE);
+    culled_ = 0;
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
@@ -277,7 +328,7 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
                 lastMesh_ = nullptr;  // the quads bound their own vertex array
                 meshProgramInUse = true;
             }
-            drawMeshPart(b);
+            drawMeshPart(b, false);
         } else {
             quads_.begin(viewProjection * b.model);
             quads_.draw(sprites_.of(b.sprite), {-0.5f, -0.5f, 1.0f, 1.0f}, {0, 0, 1, 1}, b.colour.data());

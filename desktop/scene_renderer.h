@@ -3,7 +3,8 @@
 // every active object outside the interface that has a mesh and an enabled Renderer —
 // part k of the mesh in the colour of material slot k, lit by one key light, a sky
 // and ground ambient and flat face normals so low-poly models read clearly; solid
-// parts near to far so the depth test spares the pixels behind them — then the
+// parts near to far so the depth test spares the pixels behind them, and closed
+// meshes without their inner side — then the
 // sprites standing in the world (a unit square of their object's plane, centred, so
 // the object's scale sizes the picture as it sizes the object's collider) and the
 // particles (small quads facing the camera), blended back to front. The world
@@ -31,6 +32,9 @@ inline constexpr float SKY_COLOUR[3] = {0.64f, 0.82f, 0.93f};
 
 class SceneRenderer {
 public:
+    // Which winding of a mesh's triangles faces out of it, when it is a closed surface.
+    enum class Outside { Unknown, CounterClockwise, Clockwise };
+
     SceneRenderer(SpriteTextures& sprites, QuadPainter& quads);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -52,6 +56,7 @@ private:
         // The box around the corners, in the mesh's own space.
         glm::vec3 low{std::numeric_limits<float>::infinity()};
         glm::vec3 high{-std::numeric_limits<float>::infinity()};
+        Outside outside = Outside::Unknown;
     };
     // None for a mesh whose data cannot be read (reported once).
     const GpuMesh* meshOf(const std::shared_ptr<const platform::Mesh>& mesh);
@@ -62,7 +67,8 @@ private:
     void drawParticles(const std::vector<const platform::ParticleSystem*>& systems);
     // How far along the camera's view the farthest corner of the mesh's box lies.
     float farthestDepth(const glm::mat4& model, const GpuMesh& mesh) const;
-    void drawMeshPart(const Blended& part);
+    // Solid parts of a closed mesh skip its inner side.
+    void drawMeshPart(const Blended& part, bool cullInside);
 
     SpriteTextures& sprites_;
     QuadPainter& quads_;
@@ -91,6 +97,7 @@ private:
     std::vector<Blended> opaque_;
     const GpuMesh* lastMesh_ = nullptr;
     glm::mat4 lastModel_{0.0f};
+    GLenum culled_ = 0;  // the side culled, 0 for none
 };
 
 }  // namespace desktop

@@ -2,18 +2,21 @@
 // change left the screenshots as they were: how many pixels differ at all, how many
 // by more than a few steps of one channel (what an eye could see), the largest
 // difference and the box around the differing pixels. Exit 0 when they are the same,
-// 1 when they differ, 2 when they cannot be compared.
-//   picture_diff BEFORE.png AFTER.png
+// 1 when they differ, 2 when they cannot be compared. With a third name it also
+// writes the after picture with every differing pixel in magenta, to find them.
+//   picture_diff BEFORE.png AFTER.png [MARKED.png]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: picture_diff BEFORE.png AFTER.png\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: picture_diff BEFORE.png AFTER.png [MARKED.png]\n");
         return 2;
     }
     int w[2], h[2], n = 0;
@@ -38,6 +41,11 @@ int main(int argc, char** argv) {
             int d = 0;
             for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(p[0][at + c]) - int(p[1][at + c])));
             if (d == 0) continue;
+            if (argc == 4) {
+                p[1][at] = 255;
+                p[1][at + 1] = 0;
+                p[1][at + 2] = 255;
+            }
             ++differing;
             if (d > VISIBLE) ++visible;
             largest = std::max(largest, d);
@@ -46,6 +54,10 @@ int main(int argc, char** argv) {
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
+    if (argc == 4 && stbi_write_png(argv[3], w[1], h[1], 4, p[1], w[1] * 4) == 0) {
+        std::fprintf(stderr, "picture_diff: cannot write %s\n", argv[3]);
+        return 2;
+    }
     if (differing == 0) {
         std::printf("identical (%d x %d)\n", w[0], h[0]);
         return 0;
