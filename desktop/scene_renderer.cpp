@@ -286,7 +286,7 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::conjugate(rotation)) *
                            glm::translate(glm::mat4(1.0f), -cameraPosition_);
     const glm::mat4 projection =
-        glm::perspective(glm::radians(camera->fieldOfView()), camera->aspect(), camera->nearClip(), camera->farClip());
+        glm::perspective(glm::radians(camera->verticalFieldOfView()), camera->aspect(), camera->nearClip(), camera->farClip());
     const glm::mat4 viewProjection = projection * view;
 
     gl.Enable(GL_DEPTH_TEST);
