@@ -10,6 +10,7 @@
 namespace desktop {
 
 // The canvas is always there to draw on.
+std::string whyNoDisplay() { return {}; }
 bool displayAvailable() { return true; }
 
 std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {

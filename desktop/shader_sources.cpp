@@ -7,31 +7,34 @@ namespace desktop {
 
 const ShaderSource MESH_SHADER = {
     "mesh",
+    // Flat shading from each triangle's own normal (the same at its three corners),
+    // turned to face the viewer so models read the same from both sides whatever their
+    // winding. Lit once per corner rather than per pixel: the fragment only writes it.
+    // normalMatrix turns a model-space normal into a world-space one; its length does
+    // not matter.
     R"(layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 faceNormal;
 uniform mat4 model;
+uniform mat3 normalMatrix;
 uniform mat4 viewProjection;
-out vec3 worldPosition;
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    gl_Position = viewProjection * world;
-}
-)",
-    // Flat shading from the triangle's own slope, turned to face the viewer, so models
-    // read the same from both sides whatever their winding.
-    R"(in vec3 worldPosition;
 uniform vec4 colour;
 uniform vec3 cameraPosition;
 uniform vec3 towardsLight;
-out vec4 fragment;
+flat out vec4 shade;
 void main() {
-    vec3 normal = normalize(cross(dFdx(worldPosition), dFdy(worldPosition)));
-    if (dot(normal, cameraPosition - worldPosition) < 0.0) normal = -normal;
+    vec4 world = model * vec4(position, 1.0);
+    gl_Position = viewProjection * world;
+    vec3 normal = normalize(normalMatrix * faceNormal);
+    if (dot(normal, cameraPosition - world.xyz) < 0.0) normal = -normal;
     float key = max(dot(normal, towardsLight), 0.0);
     float sky = 0.5 + 0.5 * normal.y;
     vec3 lit = colour.rgb * (0.45 + 0.15 * sky + 0.5 * key);
-    fragment = vec4(min(lit, vec3(1.0)) * colour.a, colour.a);
+    shade = vec4(min(lit, vec3(1.0)) * colour.a, colour.a);
 }
+)",
+    R"(flat in vec4 shade;
+out vec4 fragment;
+void main() { fragment = shade; }
 )",
 };
 
