@@ -63,6 +63,7 @@ public:
         std::string error;
         game_ = desktop::GameWindow::open(options, makeWorld, error);
         if (!game_) throw std::runtime_error("the game cannot start: " + error);
+        shownGame = game_.get();
     }
     engine::World& world() override { return game_->world(); }
     bool step(const engine::InputFrame& input) override {
@@ -134,9 +135,10 @@ int autoplayInPage(const std::string& operatingSystem, desktop::GameWindow::Opti
     int status = 1;
     std::string why;
     try {
-        PageStage stage(settings, options);
-        status = autoplay(stage, autoplayOptions, std::cout);
-        if (options.finishEachFrame) std::cout << stage.frameTimes() << std::flush;
+        // Kept: the page goes on showing (and telling) the game as the players left it.
+        auto* stage = new PageStage(settings, options);
+        status = autoplay(*stage, autoplayOptions, std::cout);
+        if (options.finishEachFrame) std::cout << stage->frameTimes() << std::flush;
     } catch (const std::exception& e) {
         why = e.what();
         reportFailure(why);

@@ -42,6 +42,8 @@
 
 namespace chorechamp::web {
 
+desktop::GameWindow* shownGame = nullptr;
+
 namespace {
 
 // Everything the page's game keeps between animation frames.
@@ -94,8 +96,8 @@ void animationFrame() {
 
 // An object's rectangle on the page, in CSS pixels from the canvas's top-left corner.
 nlohmann::json pageRect(const platform::RectTransform& rect) {
-    const auto& world = page->game->world();
-    const desktop::ViewMapping mapping = page->game->window().mapping(world.resolution().width, world.resolution().height);
+    const auto& world = shownGame->world();
+    const desktop::ViewMapping mapping = shownGame->window().mapping(world.resolution().width, world.resolution().height);
     const auto r = rect.screenRect();
     const platform::Vector2 topLeft = mapping.toWindow({r.left, r.bottom + r.height});
     const platform::Vector2 bottomRight = mapping.toWindow({r.left + r.width, r.bottom});
@@ -144,13 +146,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
     static std::string answer;
     nlohmann::json state = nlohmann::json::object();
-    if (web::page != nullptr && web::page->game) {
-        const engine::World& world = web::page->game->world();
+    if (web::shownGame != nullptr) {
+        const engine::World& world = web::shownGame->world();
         state["scene"] = world.sceneName();
         state["frame"] = world.frame();
         state["operatingSystem"] = world.operatingSystem();
         state["screen"] = {{"width", world.resolution().width}, {"height", world.resolution().height}};
-        const desktop::ViewMapping mapping = web::page->game->window().mapping(1, 1);
+        const desktop::ViewMapping mapping = web::shownGame->window().mapping(1, 1);
         state["canvas"] = {{"width", mapping.drawableWidth}, {"height", mapping.drawableHeight}};
     }
     if (const Singleton* game = Singleton::Instance()) {
@@ -234,6 +236,7 @@ int main(int argc, char** argv) {
         web::reportFailure("the game cannot start: " + error);
         return 1;
     }
+    web::shownGame = web::page->game.get();
     web::page->nextFrameMs = emscripten_get_now();
     emscripten_set_main_loop(web::animationFrame, 0, false);
     return 0;

@@ -265,6 +265,10 @@ async function checkTouchPlay({ address, browser, chorechamp, work }) {
 // The autoplayer plays levels 1-7 inside the page, through the page's own input.
 async function checkAutoplay({ address, browser }) {
   const tab = await openTab(browser);
+  // Each level's line as it ends, for whoever watches the run.
+  tab.page.on('console', (message) => {
+    if (/^level \d+ /.test(message.text())) console.log(message.text());
+  });
   await tab.page.goto(address + '?autoplay=1-7', { waitUntil: 'load' });
   const until = Date.now() + 20 * 60 * 1000;
   let done = null;
@@ -275,7 +279,6 @@ async function checkAutoplay({ address, browser }) {
     if (!done) await new Promise((resolve) => setTimeout(resolve, 500));
   }
   const levels = tab.lines.filter((l) => /^level \d+ /.test(l));
-  console.log(levels.join('\n'));
   check(done, 'the autoplayer was not done within 20 minutes');
   check(done.status === 0, 'the autoplayer ended with status ' + done.status + ': ' + done.why + '\n' + tab.lines.slice(-10).join('\n'));
   for (let level = 1; level <= 7; level++)
@@ -333,6 +336,7 @@ async function checkOffline({ address, browser }) {
   await tab.page.reload({ waitUntil: 'load' });
   const s = await waitForState(tab, inMenu, 'the menu without a network', 90);
   check(s.scene === 'Level1', 'offline the game opened ' + s.scene);
+  check(await tab.page.evaluate(() => navigator.serviceWorker.controller !== null), 'the offline page is not served by the service worker');
   console.log('the game starts from the service worker cache with no network');
 }
 
