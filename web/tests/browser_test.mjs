@@ -227,8 +227,13 @@ async function checkTouchPlay({ address, browser, chorechamp, work }) {
   const tab = await openTab(browser);
   await tab.page.goto(address, { waitUntil: 'load' });
   let s = await waitForState(tab, inMenu, 'the first menu', 90);
+  const audio = () => tab.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  // (Headless chromium lets sound start without a tap; a phone's browser would hold the
+  // context suspended until the page's first-tap handler resumes it.)
   await tapButton(tab.page, s.tapToPlayButton);
   s = await waitForState(tab, (x) => x.flow === 'IG', 'play after the tap', 10);
+  await tab.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
+    .catch(async () => fail("after the first tap the game's sound is not playing: " + (await audio())));
   s = await chopWithTouches(tab, 120);
   check(s.flow === 'Finish', 'the chop job ended as ' + s.flow);
   s = await waitForState(tab, (x) => x.tapToPlayShown === true, 'the end screen button', 10);
