@@ -22,6 +22,7 @@
 #include "hud/hud.h"
 #include "jobs/inspection/inspection.h"
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/physics2d.h"
@@ -137,15 +138,15 @@ struct Piece {
     bool underTheBar = false;
 };
 
-// The delivery levels' map runs up under the customer's picture: on screens from 16:9 to
-// 18:9 the stops at the far end of the road lie under the progress bar too. The fix
+// The delivery levels' map runs up under the customer's picture: on screens from 18:9 to
+// 4:3 the stops at the far end of the road lie under the progress bar too. The fix
 // belongs to the delivery camera's framing in those scenes; until then their stops are
-// held to the buttons only.
-bool mayLieUnderTheBar(int mode) { return mode == 2; }
+// held to the buttons only there (narrower screens show them clear of the bar).
+bool mayLieUnderTheBar(int mode, int width, int height) { return mode == 2 && 2 * width >= height; }
 
 bool hasWord(const std::string& name, const char* word) { return name.find(word) != std::string::npos; }
 
-void collect(const Object& object, int mode, std::vector<Piece>& found) {
+void collect(const Object& object, int mode, bool stopsUnderTheBar, std::vector<Piece>& found) {
     if (!object.activeSelf() || object.getComponent<platform::Canvas>() != nullptr) return;
     const std::string& n = object.name();
     const Object* parent = object.parent();
@@ -162,10 +163,10 @@ void collect(const Object& object, int mode, std::vector<Piece>& found) {
         default: break;
     }
     if (wanted) {
-        found.push_back({n, screenBoxOf(object), mayLieUnderTheBar(mode)});
+        found.push_back({n, screenBoxOf(object), stopsUnderTheBar});
         return;
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), mode, found);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), mode, stopsUnderTheBar, found);
 }
 
 // The bottle standing between the two buttons, the one being judged.
@@ -190,7 +191,8 @@ void addBottleUnderInspection(std::vector<Piece>& found) {
 // What the job needs the player to see or touch, as the screen shows it now.
 std::vector<Piece> neededPieces(engine::World& world, int mode, bool playing) {
     std::vector<Piece> found;
-    world.tree().forEachRoot([&](const Object& root) { collect(root, mode, found); });
+    const bool stopsUnderTheBar = mayLieUnderTheBar(mode, platform::screenWidth(), platform::screenHeight());
+    world.tree().forEachRoot([&](const Object& root) { collect(root, mode, stopsUnderTheBar, found); });
     if (mode == 4) addBottleUnderInspection(found);
     if (mode == 1 && playing) {
         const Object* bar = chorechamp::HUD::Instance()->strengthBar.get();
