@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/content_error.h"
+#include "engine/durable_file.h"
 #include "engine/engine_modules.h"
 #include "engine/scene_loader.h"
 
@@ -189,13 +190,13 @@ void World::setTargetFrameRate(int fps) {
 }
 
 void World::logSdkCall(nlohmann::json call) {
-    if (settings_.writeSdkLog && !settings_.sdkLogPath.empty()) {
-        if (std::FILE* f = std::fopen(settings_.sdkLogPath.c_str(), "a")) {
-            nlohmann::json line = call;
-            line["frame"] = frame_;
-            const std::string text = line.dump() + "\n";
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::fclose(f);
+    if (settings_.writeSdkLog && !settings_.sdkLogPath.empty() && !sdkLogFailed_) {
+        nlohmann::json line = call;
+        line["frame"] = frame_;
+        // Never through a link planted in the data directory (durable_file.h).
+        if (std::string error = appendToFile(settings_.sdkLogPath, line.dump() + "\n"); !error.empty()) {
+            sdkLogFailed_ = true;
+            reportProblem("the SDK calls are no longer logged: " + error);
         }
     }
     trace_.add("sdk", std::move(call));

@@ -182,6 +182,7 @@ private:
 
     bool socialInitialising_ = false;
     bool socialInitialised_ = false;
+    bool sdkLogFailed_ = false;  // reported once, then the stand-ins go on without it
     long socialReadyFrame_ = 0;
     std::function<void()> socialCallback_;
 };
