@@ -42,6 +42,15 @@ const std::string TEMPORARY_MARK = ".tmp-";
 
 // Two threads saving the same path at once must not share a temporary.
 std::atomic<unsigned> temporaryCounter{0};
+// Writes of this process under way (a writer thread's): their temporaries are not stale.
+std::atomic<int> writesUnderWay{0};
+
+struct UnderWay {
+  UnderWay() { ++writesUnderWay; }
+  ~UnderWay() { --writesUnderWay; }
+  UnderWay(const UnderWay&) = delete;
+  UnderWay& operator=(const UnderWay&) = delete;
+};
 
 std::string reason(const std::string& what, const std::string& path, int error) {
   return what + " " + path + ": " + std::generic_category().message(error);
@@ -87,6 +96,7 @@ void setDurableFileCallsForTesting(const DurableFileCalls* replacement) {
 }
 
 std::string writeFileDurably(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const UnderWay underWay;
   const std::string temporary = path + TEMPORARY_MARK + std::to_string(::getpid()) + "-" +
                                 std::to_string(temporaryCounter.fetch_add(1));
   // The new file keeps the old one's permissions: a player who made the save private
@@ -237,9 +247,9 @@ std::vector<std::string> removeStaleTemporaries(const std::string& path) {
     if (dash == std::string_view::npos || !isNumber(rest.substr(0, dash)) || !isNumber(rest.substr(dash + 1)))
       continue;
     const long long pid = std::strtoll(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
-    // Our own PID can only be a crashed run's (PIDs are reused after a restart): this
-    // runs before we write. Any other live process may be writing it right now.
-    const bool ours = pid == static_cast<long long>(::getpid());
+    // Our own PID, while we write nothing, can only be a crashed run's (PIDs are reused
+    // after a restart). Any other live process may be writing it right now.
+    const bool ours = pid == static_cast<long long>(::getpid()) && writesUnderWay == 0;
     if (!ours && (pid <= 0 || pid > 0x7fffffff || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
       continue;
     struct stat info {};

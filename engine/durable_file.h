@@ -64,7 +64,7 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
 
 // Removes the temporaries writeFileDurably leaves beside `path` when the process dies
 // mid-write: regular files named after `path` + ".tmp-PID-N" whose PID is this process
-// (called before this process writes) or no live process. Links, directories and live
+// (while none of its writes is under way) or no live process. Links, directories and live
 // processes' temporaries are left alone. Returns the names removed.
 std::vector<std::string> removeStaleTemporaries(const std::string& path);
 

@@ -132,12 +132,7 @@ void removeStaleTemporaries(const std::string& path) {
 }
 
 std::string writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string error = engine::writeFileDurably(path, bytes);
-    if (error.empty())
-        world().trace().add("file.written", {{"path", path}, {"bytes", bytes.size()}});
-    else
-        world().trace().add("file.writeFailed", {{"path", path}, {"reason", error}});
-    return error;
+    return world().writeFile(path, bytes);
 }
 
 std::string moveFileAside(const std::string& from, const std::string& to) {

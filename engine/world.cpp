@@ -37,10 +37,12 @@ World::World(WorldSettings settings, const platform::ScriptRegistry& scripts)
     if (settings_.sdkLogPath.empty() && !settings_.dataDirectory.empty())
         settings_.sdkLogPath = settings_.dataDirectory + "/sdk-calls.jsonl";
     pendingScene_ = settings_.firstScene;
+    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>();
     installModules(*this);
 }
 
 World::~World() {
+    finishWrites();
     for (auto& r : routines_) r.handle.destroy();
     routines_.clear();
     currentWorld = previous_;
@@ -71,6 +73,7 @@ void World::step() {
     // Time is a product, not a running sum, so long runs do not drift.
     time_ = double(frame_ - 1) * double(FRAME_SECONDS);
     trace_.setFrame(frame_);
+    if (writer_) traceFinishedWrites();
 
     if (pendingScene_) switchScene();                           // 1
     input_ = pendingInput_;                                     // 2
@@ -221,6 +224,39 @@ void World::analyticsInitialise() { logSdkCall({{"sdk", "analytics"}, {"call", "
 
 void World::analyticsProgression(platform::analytics::ProgressionStatus status, std::string_view progression) {
     logSdkCall({{"sdk", "analytics"}, {"call", "progression"}, {"status", statusName(status)}, {"progression", progression}});
+}
+
+std::string World::writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (writer_) {
+        trace_.add("file.writeRequested", {{"path", path}, {"bytes", bytes.size()}});
+        writer_->write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        return {};
+    }
+    std::string error = writeFileDurably(path, bytes);
+    if (error.empty())
+        trace_.add("file.written", {{"path", path}, {"bytes", bytes.size()}});
+    else
+        trace_.add("file.writeFailed", {{"path", path}, {"reason", error}});
+    return error;
+}
+
+void World::finishWrites() {
+    if (!writer_) return;
+    writer_->finish();
+    traceFinishedWrites();
+}
+
+void World::traceFinishedWrites() {
+    for (const auto& done : writer_->takeFinished()) {
+        if (done.superseded) {
+            trace_.add("file.writeSuperseded", {{"path", done.path}, {"bytes", done.bytes}});
+        } else if (done.error.empty()) {
+            trace_.add("file.written", {{"path", done.path}, {"bytes", done.bytes}});
+        } else {
+            trace_.add("file.writeFailed", {{"path", done.path}, {"reason", done.error}});
+            reportProblem("the game could not be saved to " + done.path + ": " + done.error);
+        }
+    }
 }
 
 void World::reportProblem(const std::string& message) {

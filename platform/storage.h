@@ -31,7 +31,9 @@ FileContents readFile(const std::string& path);
 
 // Removes the temporaries that writes to `path` left behind when a run died mid-write.
 void removeStaleTemporaries(const std::string& path);
-// Empty on success, otherwise the reason; on failure the previous file is intact.
+// Empty on success, otherwise the reason; on failure the previous file is intact. A
+// back end may finish the write later, on a thread of its own: it then returns empty
+// and reports a failure itself.
 std::string writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 // Renames a file to a name that must not exist yet. Empty on success, else the reason.
 std::string moveFileAside(const std::string& from, const std::string& to);

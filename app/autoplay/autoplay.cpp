@@ -317,6 +317,7 @@ int autoplayCommand(Arguments& args) {
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = !scratch;
+    settings.writeInBackground = true;  // as the game plays: no frame waits for a save's flush
     int code = 1;
     try {
         if (!inWindow) {

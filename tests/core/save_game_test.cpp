@@ -502,4 +502,51 @@ TEST(Saving, AReplacedSaveKeepsItsPermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
+TEST(Saving, OnTheWriterThreadEverySaveShowsInTheTraceAndTheNewestReachesTheFile) {
+    TemporaryDirectory directory;
+    TestGameOptions options = core_tests::onSave(directory, playerSave(5));
+    options.writeInBackground = true;
+    {
+        TestGame game(options);
+        game.step(3);  // the level scene starts: the HUD's two saves
+        Singleton& manager = *Singleton::Instance();
+        for (int coins = 1; coins <= 20; ++coins) {
+            manager.money = coins;
+            manager.SaveGame();
+        }
+        game.world().finishWrites();
+        const std::size_t asked = game.count("file.writeRequested");
+        EXPECT_EQ(asked, 22u);
+        EXPECT_EQ(game.count("file.written") + game.count("file.writeSuperseded"), asked);
+        EXPECT_GE(game.count("file.written"), 2u) << "the first save and the last are written";
+        EXPECT_EQ(game.count("problem"), 0u);
+        EXPECT_EQ(savedRecord(game).money, 20);
+
+        // The last save of a run is still under way when the world ends.
+        manager.money = 77;
+        manager.currentLevel = 6;
+        manager.SaveGame();
+    }
+    EXPECT_EQ(core_tests::savedRecordIn(directory.path()).money, 77);
+    EXPECT_EQ(core_tests::savedRecordIn(directory.path()).currentLevel, 6);
+    EXPECT_EQ(filesStartingWith(directory.path(), "gamesave.save").size(), 1u) << "no temporary is left";
+}
+
+TEST(Saving, OnTheWriterThreadAFailedSaveIsReportedAtTheNextFrame) {
+    TestGameOptions options;
+    options.writeInBackground = true;
+    TestGame game(options);
+    game.step(3);
+    game.world().finishWrites();
+    fs::remove(game.saveFile());
+    ASSERT_TRUE(fs::create_directory(game.saveFile()));
+    game.clearTrace();
+    Singleton::Instance()->SaveGame();
+    game.world().finishWrites();
+    EXPECT_EQ(game.count("file.writeFailed"), 1u);
+    ASSERT_EQ(game.count("problem"), 1u);
+    EXPECT_NE(game.events("problem")[0]["message"].get<std::string>().find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(game.saveFile()));
+}
+
 }  // namespace

@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include <random>
 
 #include "engine/durable_file.h"
+#include "engine/durable_file_writer.h"
 
 namespace {
 
@@ -414,6 +418,63 @@ TEST_F(DurableFile, KillsMidSaveLeaveAtMostOneTemporaryThatTheNextStartRemoves) 
   EXPECT_GT(killsThatLeftATemporary, 0) << "no kill landed mid-save: the test tested nothing";
   engine::removeStaleTemporaries(path);
   EXPECT_EQ(names(), std::vector<std::string>{"gamesave.save"});
+}
+
+// A disk whose flush takes a while, and says when one has begun.
+std::atomic<int> flushesBegun{0};
+const engine::DurableFileCalls SLOW_FLUSH_CALLS = {
+    [](const char* p, int flags, mode_t mode) { return ::open(p, flags, mode); },
+    [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+    [](int fd) {
+      ++flushesBegun;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      return ::fsync(fd);
+    },
+    [](int fd) { return ::close(fd); },
+    [](const char* from, const char* to) { return ::rename(from, to); },
+};
+
+TEST_F(DurableFile, TheWriterThreadFinishesTheWriteUnderWayAndTheNewestWaitingOneWins) {
+  engine::setDurableFileCallsForTesting(&SLOW_FLUSH_CALLS);
+  flushesBegun = 0;
+  engine::DurableFileWriter writer;
+  writer.write(path, bytesOf("save 1"));
+  while (flushesBegun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Save 1 is under way; 2 and 3 wait, and 3 takes 2's place.
+  writer.write(path, bytesOf("save 2"));
+  writer.write(path, bytesOf("save 3"));
+  const std::string other = (dir / "other.save").string();
+  writer.write(other, bytesOf("other"));
+  writer.finish();
+  EXPECT_EQ(contents(path), "save 3");
+  EXPECT_EQ(contents(other), "other");
+  EXPECT_EQ(names(), (std::vector<std::string>{"gamesave.save", "other.save"}));
+
+  const auto finished = writer.takeFinished();
+  ASSERT_EQ(finished.size(), 4u) << "one outcome for each write asked for";
+  std::vector<std::string> outcomes;
+  for (const auto& f : finished)
+    outcomes.push_back(fs::path(f.path).filename().string() + (f.superseded ? " superseded" : f.error.empty() ? " written" : " failed"));
+  // Save 2 ended when 3 took its place; then 1, 3 and the other file reached the disk
+  // in the order asked for.
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"gamesave.save superseded", "gamesave.save written",
+                                                "gamesave.save written", "other.save written"}));
+  EXPECT_TRUE(writer.takeFinished().empty());
+}
+
+TEST_F(DurableFile, TheWriterThreadReportsAFailureAndFinishesBeforeItGoes) {
+  {
+    engine::DurableFileWriter writer;
+    writer.write((dir / "missing" / "x.save").string(), bytesOf("lost"));
+    writer.finish();
+    const auto finished = writer.takeFinished();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_NE(finished[0].error.find("cannot create"), std::string::npos) << finished[0].error;
+
+    engine::setDurableFileCallsForTesting(&SLOW_FLUSH_CALLS);
+    writer.write(path, bytesOf("the last save"));
+  }  // the writer goes with a write still on its way: it is finished first
+  EXPECT_EQ(contents(path), "the last save");
 }
 
 }  // namespace
