@@ -58,6 +58,7 @@ public:
     // that job (jobs/inspection/button_ig.cpp), so the core never links the jobs.
     void buttonHandler(std::string name);
     // Writes the progress to the save file; a failed write is reported and play goes on.
+    // Writes nothing (and says so) in a run whose start could not read the file.
     void SaveGame();
 
     // Scene number (1..28) and game mode (1..7) of a level.
@@ -78,6 +79,10 @@ private:
     platform::Handle<platform::AudioSource> audioSource;
     std::int32_t lastLevel = 0;
     std::int32_t mode = 0;
+    // Set when the save file is there but could not be read or put aside: this run
+    // never writes over it.
+    bool saveHeld_ = false;
+    std::string heldReason_;
 };
 
 // Owned lists of 6 or fewer entries are filled up with false to exactly 7; longer
