@@ -49,7 +49,13 @@ void Mow::onSceneStart() {
     if (grass) grassCount += countGrass(*grass);
     newPosition = object().position();
     if (contains(platform::operatingSystem(), "Windows")) SPEED *= 2.0f;
-    if (HUD* hud = HUD::Instance()) hud->SetHead(7, 0, "Mow the grass and avoid flowers.");
+    if (HUD* hud = HUD::Instance()) {
+        hud->SetHead(7, 0, "Mow the grass and avoid flowers.");
+        hud->SetItemChanger("mower", [] {
+            // Only while the job is live: it lets go of Instance() when it ends.
+            if (Mow* job = Mow::Instance()) job->ChangeMower();
+        });
+    }
     ChangeMower();
 }
 

@@ -4,7 +4,7 @@
 // where it stood, the progress bar moves on) and the last counted one finishes the job
 // at once; the first flower it touches fails the job. It also dresses the mower as the
 // player's chosen one (ChangeMower): at scene start, and when the shop picks another
-// mower while the job is live — the shop reaches it through Instance().
+// mower while the job is live — the job hands ChangeMower to the HUD's shop at scene start.
 #pragma once
 
 #include "platform/behaviour.h"
