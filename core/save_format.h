@@ -17,7 +17,7 @@
 namespace chorechamp {
 
 // The assembly our writer names as the home of class Save. The reader accepts any
-// library name, so files from other builds still load.
+// library name .NET reads (UTF-8, empty too), so files from other builds still load.
 inline constexpr std::string_view SAVE_LIBRARY_NAME =
     "ChoreChamp, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
@@ -35,9 +35,9 @@ struct SaveDecodeResult {
 
 // Accepts any legal arrangement of the Save object graph (records in any order, lists
 // in full or by metadata id, inline or referenced objects, longer or shared item
-// arrays, any library names and object ids) and nothing else. Refuses, among others:
-// bytes after MessageEnd, objects that the root does not reach, non-boolean bytes in
-// boolean values. A null list (ObjectNull) loads as an empty list, and so does a null
+// arrays, any UTF-8 library names, an empty one too, and any object ids) and nothing
+// else. Refuses, among others: bytes after MessageEnd, objects that the root does not
+// reach, non-boolean bytes in boolean values. A null list (ObjectNull) loads as an empty list, and so does a null
 // _items with _size 0. Never reads outside `bytes`; allocates only the three lists.
 SaveDecodeResult decodeSave(std::span<const std::uint8_t> bytes);
 

@@ -384,9 +384,10 @@ class Reader {
     context_ = Context(Context::Library);
     std::int32_t id;
     std::string_view name;
+    // Any name is read, an empty one too, as .NET does: a save's classes are known by
+    // their own names. Bytes that are not UTF-8 .NET refuses, and so do we.
     if (!readI32(id) || !readString(name)) return false;
-    if (name.empty() || !isUtf8(name))
-      return fail("library %d at byte %zu has an empty or non-UTF-8 name", id, at);
+    if (!isUtf8(name)) return fail("library %d at byte %zu has a non-UTF-8 name", id, at);
     if (std::find(libraries_.begin(), libraries_.begin() + libraryCount_, id) !=
         libraries_.begin() + libraryCount_)
       return fail("library id %d at byte %zu is declared twice", id, at);

@@ -69,9 +69,10 @@ PlayEnd playInWindow(const PlayOptions& options, const WorldMaker& makeWorld, st
     const Clock::time_point entered = Clock::now();
     const bool benchmark = options.benchmarkFrames > 0;
     // A benchmark needs no one to watch it: without a display it runs offscreen.
-    const bool offscreen = benchmark && !displayAvailable();
-    if (!displayAvailable() && !offscreen) {
-        message = "there is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    const std::string noDisplay = whyNoDisplay();
+    const bool offscreen = benchmark && !noDisplay.empty();
+    if (!noDisplay.empty() && !offscreen) {
+        message = noDisplay;
         return PlayEnd::NoDisplay;
     }
     GameWindow::Options windowOptions;

@@ -27,6 +27,7 @@ namespace desktop {
     X(PFNGLCOMPILESHADERPROC, CompileShader)                            \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                            \
     X(PFNGLCREATESHADERPROC, CreateShader)                              \
+    X(PFNGLCULLFACEPROC, CullFace)                                      \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                            \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                  \
     X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                            \
@@ -71,6 +72,7 @@ namespace desktop {
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                    \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                    \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                    \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                      \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                      \
     X(PFNGLUSEPROGRAMPROC, UseProgram)                                  \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                \

@@ -18,9 +18,10 @@ std::string logOf(GLuint id, Getter get, LogReader read) {
     return log.data();
 }
 
-GLuint compile(GLenum kind, const char* source, const char* name) {
+GLuint compile(GLenum kind, const char* preamble, const char* body, const char* name) {
     const GLuint shader = gl.CreateShader(kind);
-    gl.ShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {preamble, body};
+    gl.ShaderSource(shader, 2, parts, nullptr);
     gl.CompileShader(shader);
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,11 +33,28 @@ GLuint compile(GLenum kind, const char* source, const char* name) {
     return shader;
 }
 
+ShaderDialect currentDialect() {
+    const auto* version = gl.GetString(GL_VERSION);
+    return version == nullptr ? ShaderDialect::Desktop : dialectOf(reinterpret_cast<const char*>(version));
+}
+
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const char* name) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, name);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, name);
+ShaderDialect dialectOf(std::string_view glVersion) {
+    return glVersion.starts_with("OpenGL ES") ? ShaderDialect::Es : ShaderDialect::Desktop;
+}
+
+const char* shaderPreamble(ShaderDialect dialect) {
+    // ES fragment shaders have no default float precision; highp is what the desktop
+    // computes in, so both draw the same.
+    return dialect == ShaderDialect::Es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+GlProgram::GlProgram(const ShaderSource& source) {
+    const char* preamble = shaderPreamble(currentDialect());
+    const char* name = source.name;
+    const GLuint vertex = compile(GL_VERTEX_SHADER, preamble, source.vertex, name);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, preamble, source.fragment, name);
     id_ = gl.CreateProgram();
     gl.AttachShader(id_, vertex);
     gl.AttachShader(id_, fragment);

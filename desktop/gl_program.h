@@ -1,19 +1,34 @@
 // Small owners of OpenGL objects for the renderers: a linked shader program with its
 // uniform locations, and a texture. Each deletes its object with the current context,
 // so the renderers that hold them are destroyed before the window's context goes.
+// Also the version and precision lines that turn a shader body (shader_sources.h)
+// into the GLSL the current context compiles.
 #pragma once
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "desktop/gl_functions.h"
+#include "desktop/shader_sources.h"
 
 namespace desktop {
 
+// GLSL 3.30 core for a desktop OpenGL 3.3 context, GLSL ES 3.00 for an OpenGL ES 3 or
+// WebGL2 one.
+enum class ShaderDialect { Desktop, Es };
+
+// From the context's GL_VERSION string: ES contexts (WebGL2 included) name themselves
+// "OpenGL ES ...".
+ShaderDialect dialectOf(std::string_view glVersion);
+// The lines in front of every shader body: the version and, for ES, the precisions.
+const char* shaderPreamble(ShaderDialect dialect);
+
 class GlProgram {
 public:
-    // Throws std::runtime_error with the compiler's log when a shader does not build.
-    GlProgram(const char* vertexSource, const char* fragmentSource, const char* name);
+    // Compiles the bodies in the current context's dialect. Throws std::runtime_error
+    // with the compiler's log when a shader does not build.
+    explicit GlProgram(const ShaderSource& source);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

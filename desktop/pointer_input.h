@@ -4,7 +4,9 @@
 // headless run is given. The mouse is the primary button and the pointer; fingers are
 // touches with small ids (the lowest free one, as phones number them), and the first
 // touch leads the pointer. A press and release between two frames still shows for one
-// frame, so a quick click is never lost.
+// frame, so a quick click is never lost. Only the game's picture takes input: a click or
+// a finger on the bars beside it is nothing, and a press dragged off the picture is let
+// go there, as a finger sliding off a phone's screen is.
 #pragma once
 
 #include <cstdint>

@@ -4,36 +4,7 @@
 
 namespace desktop {
 
-namespace {
-
-const char* const VERTEX = R"(#version 330 core
-layout(location = 0) in vec2 corner;
-uniform mat4 transform;
-uniform vec4 rect;
-uniform vec4 uvRect;
-out vec2 uv;
-void main() {
-    uv = uvRect.xy + corner * uvRect.zw;
-    gl_Position = transform * vec4(rect.xy + corner * rect.zw, 0.0, 1.0);
-}
-)";
-
-const char* const FRAGMENT = R"(#version 330 core
-in vec2 uv;
-uniform sampler2D picture;
-uniform vec4 tint;
-out vec4 colour;
-void main() {
-    vec4 texel = texture(picture, uv);
-    colour = texel * vec4(tint.rgb * tint.a, tint.a);
-    // Fully clear pixels must not write depth in front of what is behind them.
-    if (colour.a < 0.004) discard;
-}
-)";
-
-}  // namespace
-
-QuadPainter::QuadPainter() : program_(VERTEX, FRAGMENT, "quad") {
+QuadPainter::QuadPainter() : program_(QUAD_SHADER) {
     rect_ = program_.uniform("rect");
     uvRect_ = program_.uniform("uvRect");
     tint_ = program_.uniform("tint");

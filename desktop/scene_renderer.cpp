@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,58 +21,41 @@ namespace desktop {
 
 namespace {
 
-const char* const MESH_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 position;
-uniform mat4 model;
-uniform mat4 viewProjection;
-out vec3 worldPosition;
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    gl_Position = viewProjection * world;
-}
-)";
-
-// Flat shading from the triangle's own slope, turned to face the viewer, so models
-// read the same from both sides whatever their winding.
-const char* const MESH_FRAGMENT = R"(#version 330 core
-in vec3 worldPosition;
-uniform vec4 colour;
-uniform vec3 cameraPosition;
-uniform vec3 towardsLight;
-out vec4 fragment;
-void main() {
-    vec3 normal = normalize(cross(dFdx(worldPosition), dFdy(worldPosition)));
-    if (dot(normal, cameraPosition - worldPosition) < 0.0) normal = -normal;
-    float key = max(dot(normal, towardsLight), 0.0);
-    float sky = 0.5 + 0.5 * normal.y;
-    vec3 lit = colour.rgb * (0.45 + 0.15 * sky + 0.5 * key);
-    fragment = vec4(min(lit, vec3(1.0)) * colour.a, colour.a);
-}
-)";
-
-const char* const PARTICLE_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 colour;
-uniform mat4 viewProjection;
-out vec4 tint;
-void main() {
-    tint = colour;
-    gl_Position = viewProjection * vec4(position, 1.0);
-}
-)";
-
-const char* const PARTICLE_FRAGMENT = R"(#version 330 core
-in vec4 tint;
-out vec4 fragment;
-void main() { fragment = vec4(tint.rgb * tint.a, tint.a); }
-)";
-
 // From above, over the viewer's left shoulder: the camera usually looks along +z.
 const glm::vec3 TOWARDS_LIGHT = glm::normalize(glm::vec3(-0.45f, 0.9f, -0.55f));
 
 glm::vec3 vec(const platform::Vector3& v) { return {v.x, v.y, v.z}; }
 glm::quat quat(const platform::Quaternion& q) { return glm::quat(q.w, q.x, q.y, q.z); }
+
+// Which winding faces out of a mesh that is a closed surface, wound one way all over —
+// every edge between two corners met once in each direction, corners that lie at one
+// point counted as one — found by the sign of its volume. Only such a mesh hides its
+// own inner side, so only its inner side may be culled; an open one, or one wound
+// both ways, is drawn from both sides.
+SceneRenderer::Outside outsideOf(const engine::MeshData& data) {
+    std::map<std::array<float, 3>, std::uint32_t> points;
+    std::vector<std::uint32_t> pointOf(data.vertices.size());
+    for (std::size_t i = 0; i < data.vertices.size(); ++i) {
+        const auto& v = data.vertices[i];
+        pointOf[i] = points.emplace(std::array<float, 3>{v.x, v.y, v.z}, std::uint32_t(points.size())).first->second;
+    }
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    float volume = 0;
+    for (const auto& part : data.submeshes)
+        for (std::size_t t = 0; t + 2 < part.size(); t += 3) {
+            const std::uint32_t a = pointOf[part[t]], b = pointOf[part[t + 1]], c = pointOf[part[t + 2]];
+            if (a == b || b == c || c == a) continue;  // nothing to see from either side
+            for (const auto& edge : {std::pair(a, b), std::pair(b, c), std::pair(c, a)})
+                if (++edges[edge] > 1) return SceneRenderer::Outside::Unknown;
+            volume += glm::dot(vec(data.vertices[part[t]]), glm::cross(vec(data.vertices[part[t + 1]]), vec(data.vertices[part[t + 2]])));
+        }
+    if (edges.empty()) return SceneRenderer::Outside::Unknown;
+    for (const auto& [edge, count] : edges)
+        if (edges.find({edge.second, edge.first}) == edges.end()) return SceneRenderer::Outside::Unknown;
+    if (volume > 0) return SceneRenderer::Outside::CounterClockwise;
+    if (volume < 0) return SceneRenderer::Outside::Clockwise;
+    return SceneRenderer::Outside::Unknown;
+}
 
 // The engine's own world transform (position, rotation, accumulated scale), so what
 // is drawn is where colliders and the camera's screen points say it is.
@@ -94,8 +78,8 @@ struct SceneRenderer::Blended {
 SceneRenderer::SceneRenderer(SpriteTextures& sprites, QuadPainter& quads)
     : sprites_(sprites),
       quads_(quads),
-      meshProgram_(MESH_VERTEX, MESH_FRAGMENT, "mesh"),
-      particleProgram_(PARTICLE_VERTEX, PARTICLE_FRAGMENT, "particle") {
+      meshProgram_(MESH_SHADER),
+      particleProgram_(PARTICLE_SHADER) {
     gl.GenVertexArrays(1, &particleArray_);
     gl.BindVertexArray(particleArray_);
     gl.GenBuffers(1, &particleBuffer_);
@@ -112,7 +96,6 @@ SceneRenderer::~SceneRenderer() {
         const auto& gpu = uploaded.gpu;
         if (!gpu) continue;
         gl.DeleteBuffers(1, &gpu->vertices);
-        gl.DeleteBuffers(1, &gpu->indices);
         gl.DeleteVertexArrays(1, &gpu->vertexArray);
     }
     gl.DeleteBuffers(1, &particleBuffer_);
@@ -126,24 +109,37 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const 
     try {
         const engine::MeshData data = engine::readMeshData(*mesh);
         gpu = std::make_unique<GpuMesh>();
-        std::vector<float> positions;
-        positions.reserve(data.vertices.size() * 3);
-        for (const auto& v : data.vertices) positions.insert(positions.end(), {v.x, v.y, v.z});
-        std::vector<std::uint32_t> indices;
+        // Each triangle gets corners of its own carrying its face normal, so lighting is
+        // worked out per corner instead of from slopes per pixel.
+        std::vector<float> corners;
+        std::size_t triangles = 0;
+        for (const auto& part : data.submeshes) triangles += part.size() / 3;
+        corners.reserve(triangles * 3 * 6);
         for (const auto& part : data.submeshes) {
-            gpu->parts.push_back({indices.size(), GLsizei(part.size())});
-            indices.insert(indices.end(), part.begin(), part.end());
+            const std::size_t first = corners.size() / 6;
+            for (std::size_t t = 0; t + 2 < part.size(); t += 3) {
+                const glm::vec3 p[3] = {vec(data.vertices[part[t]]), vec(data.vertices[part[t + 1]]), vec(data.vertices[part[t + 2]])};
+                glm::vec3 normal = glm::cross(p[1] - p[0], p[2] - p[0]);
+                const float length = glm::length(normal);
+                normal = length > 0.0f ? normal / length : glm::vec3(0, 1, 0);
+                for (const auto& corner : p) {
+                    corners.insert(corners.end(), {corner.x, corner.y, corner.z, normal.x, normal.y, normal.z});
+                    gpu->low = glm::min(gpu->low, corner);
+                    gpu->high = glm::max(gpu->high, corner);
+                }
+            }
+            gpu->parts.push_back({GLint(first), GLsizei(corners.size() / 6 - first)});
         }
+        gpu->outside = outsideOf(data);
         gl.GenVertexArrays(1, &gpu->vertexArray);
         gl.BindVertexArray(gpu->vertexArray);
         gl.GenBuffers(1, &gpu->vertices);
         gl.BindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
-        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(float)), positions.data(), GL_STATIC_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
         gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-        gl.GenBuffers(1, &gpu->indices);
-        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
         gl.BindVertexArray(0);
     } catch (const engine::ContentError& e) {
         std::cerr << "chorechamp: the mesh " << mesh->path() << " is not drawn: " << e.what() << "\n";
@@ -177,7 +173,8 @@ void SceneRenderer::collect(const platform::Object& object, std::vector<Blended>
         if (drawsMesh) {
             if (const GpuMesh* mesh = meshOf(holder->mesh())) {
                 const auto& materials = renderer->materials();
-                bool modelSet = false;
+                float farthest = 0;
+                bool farthestKnown = false;
                 for (std::size_t k = 0; k < mesh->parts.size() && k < materials.size(); ++k) {
                     if (!materials[k] || mesh->parts[k].count == 0) continue;
                     const auto& colour = colourOf(materials[k]);
@@ -185,14 +182,11 @@ void SceneRenderer::collect(const platform::Object& object, std::vector<Blended>
                         blended.push_back({depth, model, mesh, k, colour, nullptr});
                         continue;
                     }
-                    if (!modelSet) {
-                        gl.UniformMatrix4fv(meshProgram_.uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
-                        gl.BindVertexArray(mesh->vertexArray);
-                        modelSet = true;
+                    if (!farthestKnown) {
+                        farthest = farthestDepth(model, *mesh);
+                        farthestKnown = true;
                     }
-                    gl.Uniform4f(meshProgram_.uniform("colour"), colour[0], colour[1], colour[2], colour[3]);
-                    gl.DrawElements(GL_TRIANGLES, mesh->parts[k].count, GL_UNSIGNED_INT,
-                                    reinterpret_cast<const void*>(mesh->parts[k].first * sizeof(std::uint32_t)));
+                    opaque_.push_back({farthest, model, mesh, k, colour, nullptr});
                 }
             }
         }
@@ -201,6 +195,52 @@ void SceneRenderer::collect(const platform::Object& object, std::vector<Blended>
     if (const auto* particles = object.getComponent<platform::ParticleSystem>(); particles != nullptr && particles->aliveParticles() > 0)
         particleSystems_.push_back(particles);
     for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), blended);
+}
+
+float SceneRenderer::farthestDepth(const glm::mat4& model, const GpuMesh& mesh) const {
+    float farthest = -std::numeric_limits<float>::infinity();
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) != 0 ? mesh.high.x : mesh.low.x, (corner & 2) != 0 ? mesh.high.y : mesh.low.y,
+                              (corner & 4) != 0 ? mesh.high.z : mesh.low.z);
+        farthest = std::max(farthest, glm::dot(glm::vec3(model * glm::vec4(local, 1.0f)) - cameraPosition_, cameraForward_));
+    }
+    return farthest;
+}
+
+void SceneRenderer::drawMeshPart(const Blended& b, bool cullInside) {
+    // The view mirrors z (see draw), so a face turned towards the camera is wound the
+    // other way round on screen from how it is wound in the mesh; a mirroring model
+    // turns it once more.
+    GLenum cull = 0;
+    if (cullInside && b.mesh->outside != Outside::Unknown) {
+        const bool mirrored = (glm::determinant(glm::mat3(b.model)) < 0.0f) != (b.mesh->outside == Outside::Clockwise);
+        cull = mirrored ? GL_BACK : GL_FRONT;
+    }
+    if (cull != culled_) {
+        if (cull == 0) gl.Disable(GL_CULL_FACE);
+        else {
+            if (culled_ == 0) gl.Enable(GL_CULL_FACE);
+            gl.CullFace(cull);
+        }
+        culled_ = cull;
+    }
+    if (b.model != lastModel_) {
+        gl.UniformMatrix4fv(meshProgram_.uniform("model"), 1, GL_FALSE, glm::value_ptr(b.model));
+        // The cofactors of the model's linear part carry normals as the model carries
+        // surfaces, also under uneven and negative scales, without dividing by its
+        // determinant (zero for an object scaled to nothing).
+        const glm::mat3 m(b.model);
+        const glm::mat3 normalMatrix(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+        gl.UniformMatrix3fv(meshProgram_.uniform("normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        lastModel_ = b.model;
+    }
+    if (b.mesh != lastMesh_) {
+        gl.BindVertexArray(b.mesh->vertexArray);
+        lastMesh_ = b.mesh;
+    }
+    gl.Uniform4f(meshProgram_.uniform("colour"), b.colour[0], b.colour[1], b.colour[2], b.colour[3]);
+    const auto& part = b.mesh->parts[b.part];
+    gl.DrawArrays(GL_TRIANGLES, part.first, part.count);
 }
 
 void SceneRenderer::drawParticles(const std::vector<const platform::ParticleSystem*>& systems) {
@@ -246,7 +286,7 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::conjugate(rotation)) *
                            glm::translate(glm::mat4(1.0f), -cameraPosition_);
     const glm::mat4 projection =
-        glm::perspective(glm::radians(camera->fieldOfView()), camera->aspect(), camera->nearClip(), camera->farClip());
+        glm::perspective(glm::radians(camera->verticalFieldOfView()), camera->aspect(), camera->nearClip(), camera->farClip());
     const glm::mat4 viewProjection = projection * view;
 
     gl.Enable(GL_DEPTH_TEST);
@@ -259,25 +299,40 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     gl.Uniform3f(meshProgram_.uniform("towardsLight"), TOWARDS_LIGHT.x, TOWARDS_LIGHT.y, TOWARDS_LIGHT.z);
 
     std::vector<Blended> blended;
+    opaque_.clear();
     particleSystems_.clear();
     world.tree().forEachRoot([&](const platform::Object& root) { collect(root, blended); });
+    lastMesh_ = nullptr;
+    lastModel_ = glm::mat4(0.0f);
 
-    // See-through things after the solid ones, far to near, without hiding each other.
+    // Solid things near to far, each by the farthest corner of its box, so what stands
+    // in front is drawn first and the ground, reaching farthest, last: the depth test
+    // then skips the pixels already covered instead of shading them again.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Blended& a, const Blended& b) { return a.depth < b.depth; });
+    culled_ = 0;
+    for (const Blended& b : opaque_) drawMeshPart(b, true);
+
+    // See-through things after the solid ones, far to near, without hiding each other;
+    // their far sides show through their near ones.
+    if (culled_ != 0) gl.Disable(GL_CULL_FACE);
+    culled_ = 0;
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
     std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+    bool meshProgramInUse = true;
     for (const Blended& b : blended) {
         if (b.mesh != nullptr) {
-            meshProgram_.use();
-            gl.UniformMatrix4fv(meshProgram_.uniform("model"), 1, GL_FALSE, glm::value_ptr(b.model));
-            gl.Uniform4f(meshProgram_.uniform("colour"), b.colour[0], b.colour[1], b.colour[2], b.colour[3]);
-            gl.BindVertexArray(b.mesh->vertexArray);
-            const auto& part = b.mesh->parts[b.part];
-            gl.DrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(part.first * sizeof(std::uint32_t)));
+            if (!meshProgramInUse) {
+                meshProgram_.use();
+                lastMesh_ = nullptr;  // the quads bound their own vertex array
+                meshProgramInUse = true;
+            }
+            drawMeshPart(b, false);
         } else {
             quads_.begin(viewProjection * b.model);
             quads_.draw(sprites_.of(b.sprite), {-0.5f, -0.5f, 1.0f, 1.0f}, {0, 0, 1, 1}, b.colour.data());
+            meshProgramInUse = false;
         }
     }
     particleProgram_.use();

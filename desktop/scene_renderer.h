@@ -2,7 +2,9 @@
 // field of view, clip planes, viewport and its object's world transform). It draws
 // every active object outside the interface that has a mesh and an enabled Renderer —
 // part k of the mesh in the colour of material slot k, lit by one key light, a sky
-// and ground ambient and flat face normals so low-poly models read clearly — then the
+// and ground ambient and flat face normals so low-poly models read clearly; solid
+// parts near to far so the depth test spares the pixels behind them, and closed
+// meshes without their inner side — then the
 // sprites standing in the world (a unit square of their object's plane, centred, so
 // the object's scale sizes the picture as it sizes the object's collider) and the
 // particles (small quads facing the camera), blended back to front. The world
@@ -10,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +32,9 @@ inline constexpr float SKY_COLOUR[3] = {0.64f, 0.82f, 0.93f};
 
 class SceneRenderer {
 public:
+    // Which winding of a mesh's triangles faces out of it, when it is a closed surface.
+    enum class Outside { Unknown, CounterClockwise, Clockwise };
+
     SceneRenderer(SpriteTextures& sprites, QuadPainter& quads);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -41,13 +47,16 @@ public:
 private:
     struct GpuMesh {
         GLuint vertexArray = 0;
-        GLuint vertices = 0;
-        GLuint indices = 0;
+        GLuint vertices = 0;  // three corners a triangle: position, face normal
         struct Part {
-            std::size_t first = 0;  // index offset
+            GLint first = 0;  // corner offset
             GLsizei count = 0;
         };
         std::vector<Part> parts;
+        // The box around the corners, in the mesh's own space.
+        glm::vec3 low{std::numeric_limits<float>::infinity()};
+        glm::vec3 high{-std::numeric_limits<float>::infinity()};
+        Outside outside = Outside::Unknown;
     };
     // None for a mesh whose data cannot be read (reported once).
     const GpuMesh* meshOf(const std::shared_ptr<const platform::Mesh>& mesh);
@@ -56,6 +65,10 @@ private:
     struct Blended;
     void collect(const platform::Object& object, std::vector<Blended>& blended);
     void drawParticles(const std::vector<const platform::ParticleSystem*>& systems);
+    // How far along the camera's view the farthest corner of the mesh's box lies.
+    float farthestDepth(const glm::mat4& model, const GpuMesh& mesh) const;
+    // Solid parts of a closed mesh skip its inner side.
+    void drawMeshPart(const Blended& part, bool cullInside);
 
     SpriteTextures& sprites_;
     QuadPainter& quads_;
@@ -81,6 +94,10 @@ private:
     glm::vec3 cameraRight_{};
     glm::vec3 cameraUp_{};
     std::vector<const platform::ParticleSystem*> particleSystems_;
+    std::vector<Blended> opaque_;
+    const GpuMesh* lastMesh_ = nullptr;
+    glm::mat4 lastModel_{0.0f};
+    GLenum culled_ = 0;  // the side culled, 0 for none
 };
 
 }  // namespace desktop

@@ -21,6 +21,14 @@ platform::Vector2 ViewMapping::toGame(float windowX, float windowY) const {
     return {float(std::clamp(x, 0.0, double(gameWidth))), float(std::clamp(y, 0.0, double(gameHeight)))};
 }
 
+bool ViewMapping::onPicture(float windowX, float windowY) const {
+    const PixelRect box = letterbox();
+    const double pixelX = double(windowX) * drawableWidth / windowWidth;
+    const double pixelYFromBottom = drawableHeight - double(windowY) * drawableHeight / windowHeight;
+    return pixelX >= box.x && pixelX <= box.x + box.width && pixelYFromBottom >= box.y &&
+           pixelYFromBottom <= box.y + box.height;
+}
+
 platform::Vector2 ViewMapping::toWindow(platform::Vector2 gamePoint) const {
     const PixelRect box = letterbox();
     const double pixelX = box.x + double(gamePoint.x) * box.width / gameWidth;

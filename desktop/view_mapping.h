@@ -2,8 +2,8 @@
 // resolution (the window's drawable size, or the smaller one it asks for on Android);
 // the picture is scaled to fit the window whole, centred, with bars where the shapes
 // differ. The pointer input converts window positions to the game's screen pixels
-// through it, and the world renderer presents the picture through it. Pure arithmetic,
-// so the tests check it as a table.
+// through it and leaves out those on the bars; the world renderer presents the
+// picture through it. Pure arithmetic, so the tests check it as a table.
 #pragma once
 
 #include "platform/math.h"
@@ -34,6 +34,9 @@ struct ViewMapping {
     // A window position (from the top-left, in window units) as a point on the game's
     // screen (pixels from the bottom-left), kept on the screen as a finger is.
     platform::Vector2 toGame(float windowX, float windowY) const;
+    // Whether a window position (from the top-left, in window units) falls on the
+    // game's picture rather than on a bar beside it; its edges count as the picture.
+    bool onPicture(float windowX, float windowY) const;
     // Where a point of the game's screen is in the window (from the top-left, in window
     // units): the way back of toGame, for input sent to the window.
     platform::Vector2 toWindow(platform::Vector2 gamePoint) const;

@@ -1,22 +1,74 @@
 #include "desktop/window.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "desktop/gl_functions.h"
 
 namespace desktop {
 
-bool displayAvailable() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') return true;
+namespace {
+
+// SDL's video drivers that draw where no one can see: they run the game invisibly.
+bool showsNoWindow(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+
+// Whether SDL_VIDEODRIVER (a name, or names separated by commas) asks for this driver.
+bool chosenByHand(std::string_view driver) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen == nullptr) return false;
+    std::string_view names = chosen;
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        const std::string name(names.substr(0, comma));
+        if (SDL_strcasecmp(name.c_str(), std::string(driver).c_str()) == 0) return true;
+        if (comma == std::string_view::npos) break;
+        names.remove_prefix(comma + 1);
     }
     return false;
 }
 
+// The display variables that are set, as "DISPLAY=:99", for the message.
+std::string displaysNamed() {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || value[0] == '\0') continue;
+        if (!named.empty()) named += ", ";
+        named += std::string(name) + "=" + value;
+    }
+    return named;
+}
+
+// Why the video driver SDL started shows no window, or nothing when it shows one.
+std::string windowlessDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || !showsNoWindow(driver) || chosenByHand(driver)) return {};
+    return "there is no display here: no display server answers at " + displaysNamed() + ", and SDL's only video was its " +
+           driver + " driver, which shows no window";
+}
+
+// The player's own choice of driver, not one an offscreen window left behind.
+void useTheDisplaysDriver() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+
+}  // namespace
+
+std::string whyNoDisplay() {
+    if (displaysNamed().empty()) return "there is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    // A display variable may be a leftover (over SSH, in a container) that no server
+    // answers: where SDL then falls back to a driver that shows nothing, that is no display.
+    useTheDisplaysDriver();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("there is no display here: ") + SDL_GetError();
+    std::string reason = windowlessDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return reason;
+}
+
+bool displayAvailable() { return whyNoDisplay().empty(); }
+
 std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
-    // The offscreen driver is SDL's own choice only when asked for by name.
-    if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Offscreen is asked for by name; otherwise SDL picks the display's driver.
+    if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else useTheDisplaysDriver();
     // Mouse and touch stay apart: each is read as itself, never echoed as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -28,6 +80,12 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         return nullptr;
     }
     std::unique_ptr<Window> made(new Window());
+    if (!options.offscreen) {
+        if (std::string windowless = windowlessDriver(); !windowless.empty()) {
+            error = windowless;
+            return nullptr;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -13,8 +13,11 @@
 
 namespace desktop {
 
-// Whether a window can be shown here: a display server is named, or a video driver
-// is chosen by hand (SDL_VIDEODRIVER).
+// Why no window can be shown here, or nothing when one can: a display server must be
+// named (DISPLAY, WAYLAND_DISPLAY) and answer, or a video driver be chosen by hand
+// (SDL_VIDEODRIVER). A driver that shows no window (SDL's offscreen or dummy video,
+// its fallback when the named display is not there) counts as no display unless asked for.
+std::string whyNoDisplay();
 bool displayAvailable();
 
 class Window {

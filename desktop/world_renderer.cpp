@@ -8,28 +8,6 @@ namespace desktop {
 
 namespace {
 
-// One triangle that covers the viewport, made from the vertex number alone.
-const char* const GLOW_VERTEX = R"(#version 330 core
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const GLOW_FRAGMENT = R"(#version 330 core
-uniform vec4 area;      // the game's screen on the surface: x, y, width, height
-uniform vec3 colour;
-uniform float strength;
-out vec4 fragment;
-void main() {
-    vec2 p = gl_FragCoord.xy - area.xy;
-    float edge = min(min(p.x, area.z - p.x), min(p.y, area.w - p.y));
-    float reach = 0.07 * min(area.z, area.w);
-    float a = strength * 0.45 * (1.0 - smoothstep(0.0, reach, edge));
-    fragment = vec4(colour * a, a);
-}
-)";
-
 // Whether OpenGL's renderer string names a rasteriser running on the CPU.
 bool isSoftwareRenderer(const std::string& rendererName) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
@@ -40,7 +18,7 @@ bool isSoftwareRenderer(const std::string& rendererName) {
 }  // namespace
 
 WorldRenderer::WorldRenderer(Antialiasing antialiasing)
-    : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_), glowProgram_(GLOW_VERTEX, GLOW_FRAGMENT, "glow") {
+    : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_), glowProgram_(GLOW_SHADER) {
     gl.GenVertexArrays(1, &emptyArray_);
     bool smooth = antialiasing == Antialiasing::On;
     if (antialiasing == Antialiasing::Auto) {

@@ -55,6 +55,8 @@ platform::Button* HUD::button(const std::string& name) const {
 
 void HUD::onCreate() {
     instance = this;
+    // A level always opens in its menu, paused, whatever the last scene left behind.
+    if (Singleton* game = Singleton::Instance()) game->gamePaused = true;
     textDict.clear();
     // The shop's labels count only while the panel is shown.
     setActive(pick.get(), true);

@@ -60,6 +60,8 @@ public:
     void SetItemChanger(const std::string& mode, std::function<void()> change);
 
     const std::string& flowState() const { return state; }
+    // True from "Repeat" until the level reopens: the pause flag must stay set.
+    bool leavingLevel() const { return leaving; }
     bool tabletLayout() const { return tablet; }
     // A registered label or button by object name, or none.
     platform::Text* label(const std::string& name) const;
@@ -92,6 +94,7 @@ private:
     std::string state = "Menu";
     bool tablet = false;
     bool once = true;
+    bool leaving = false;
     std::optional<std::vector<platform::Handle<platform::Object>>> runTimeObjects;
     platform::Handle<platform::AudioSource> audioSource;
     std::map<std::string, std::function<void()>> itemChangers;

@@ -29,6 +29,8 @@ void playDefaultClip(platform::Object* object) {
 void HUD::OnTapToPlayPressed() {
     Singleton* game = Singleton::Instance();
     if (game == nullptr) return;
+    // The level is on its way out: a tap now would start a job that is about to go.
+    if (leaving) return;
     if (state == "Menu") {
         game->gamePaused = false;
         if (platform::Button* tap = button("TapToPlayButton")) tap->object().setActive(false);
@@ -60,9 +62,11 @@ void HUD::LevelFinished() {
     if (platform::Text* text = label("TapToPlayText")) text->setText("NEXT JOB");
     game->money = addSaturating(game->money, 50);
     playSound("Sounds/Firework");
+    // The level just finished, which at the top of the range is also the next one.
+    const std::int32_t finished = game->currentLevel;
     game->currentLevel = addSaturating(game->currentLevel, 1);
     game->SaveGame();
-    sendProgression(platform::analytics::ProgressionStatus::Complete, game->currentLevel - 1);
+    sendProgression(platform::analytics::ProgressionStatus::Complete, finished);
     startRoutine(EndLevelUI(true));
 }
 
@@ -107,6 +111,9 @@ void HUD::UpdateProgress(float val) {
 void HUD::OnRepeatPressed() {
     if (platform::Button* repeat = button("Repeat")) playDefaultClip(&repeat->object());
     if (Singleton* game = Singleton::Instance()) game->gamePaused = true;
+    // Nothing may lift the pause again before the level reopens: not the menu's tap,
+    // not a job re-arming itself.
+    leaving = true;
     startRoutine(RepeatLevel());
 }
 
@@ -114,7 +121,10 @@ platform::Routine HUD::RepeatLevel() {
     // No skip, and no tap sound from it, in the second before the level reopens.
     if (platform::Button* skip = button("Skip")) skip->removeAllClickActions();
     co_await platform::seconds(1.0f);
-    if (Singleton* game = Singleton::Instance()) game->OpenLevel();
+    if (Singleton* game = Singleton::Instance()) {
+        game->gamePaused = true;
+        game->OpenLevel();
+    }
 }
 
 void HUD::RewardedAdSuccess() {

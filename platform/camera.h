@@ -4,6 +4,13 @@
 // autoplayer uses it to know where to tap). The engine's renderer draws through the
 // main camera; the game asks for it with mainCamera().
 //
+// The fit: scenes are made for a portrait screen of 9:16 (the interface's reference
+// screen). On a narrower screen (a 19.5:9 or 21:9 phone) the view keeps the scene's
+// width and shows more above and below; on a wider one (a 4:3 tablet) it keeps the
+// scene's height and shows more at the sides. So whatever the scene shows on 9:16 is on
+// every screen, at the same place relative to the screen's middle. The renderer draws
+// with verticalFieldOfView(), the rays and screen points below use the same.
+//
 // Conventions: a camera looks along its object's local +z with local +y up, so screen
 // right is local +x. Screen points are pixels from the bottom-left corner of the
 // screen, as platform/input.h gives them; the screen size is screenWidth() x
@@ -34,9 +41,13 @@ struct ViewportRect {
 
 class Camera : public Component {
 public:
+    // Width over height of the screen the scenes are made for.
+    static constexpr float DESIGN_ASPECT = 1080.0f / 1920.0f;
+
     Camera();
 
-    // Vertical field of view, in degrees.
+    // Vertical field of view on the 9:16 screen the scene is made for, in degrees, as
+    // the scene file sets it.
     float fieldOfView() const { return fieldOfView_; }
     void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
     float nearClip() const { return near_; }
@@ -48,6 +59,10 @@ public:
 
     // Width over height of the camera's part of the screen, in pixels.
     float aspect() const;
+    // The vertical field of view the camera sees with on this screen, in degrees: the
+    // scene's own on 9:16 and wider screens, widened on narrower ones so that the
+    // scene's width stays in view.
+    float verticalFieldOfView() const;
 
     // The ray from the near clip plane through the screen point, away from the camera.
     // Points outside the viewport give rays outside the view, as on a phone.

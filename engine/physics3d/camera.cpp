@@ -1,6 +1,7 @@
 // The Camera component's geometry and mainCamera(), on the current world's screen.
 #include "platform/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics3d/physics_system.h"
@@ -21,9 +22,20 @@ PixelRect pixels(const ViewportRect& v) {
     return {v.x * w, v.y * h, v.width * w, v.height * h};
 }
 
-float halfHeightAtUnitDistance(float fieldOfView) {
-    return std::tan(fieldOfView * 0.5f * 3.14159265358979f / 180.0f);
+constexpr float DEGREES = 180.0f / 3.14159265358979f;
+
+// How much taller than on the 9:16 screen the view must be to keep the scene's width:
+// 1 on that screen and wider ones. It goes by the screen's shape, not the viewport's,
+// so a camera given a part of the screen keeps the share of the scene it was given.
+float narrowScreenStretch() {
+    const auto w = float(screenWidth());
+    const auto h = float(screenHeight());
+    if (w <= 0.0f || h <= 0.0f) return 1.0f;
+    return std::max(1.0f, Camera::DESIGN_ASPECT / (w / h));
 }
+
+// Half the view's height one unit in front of the camera, on this screen.
+float halfHeightAtUnitDistance(float fieldOfView) { return std::tan(fieldOfView * 0.5f / DEGREES) * narrowScreenStretch(); }
 
 Quaternion inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
 
@@ -36,6 +48,10 @@ Camera::Camera() {
 float Camera::aspect() const {
     const PixelRect rect = pixels(viewport_);
     return rect.height > 0.0f ? rect.width / rect.height : 1.0f;
+}
+
+float Camera::verticalFieldOfView() const {
+    return 2.0f * std::atan(halfHeightAtUnitDistance(fieldOfView_)) * DEGREES;
 }
 
 Ray Camera::screenPointToRay(Vector2 screenPoint) const {

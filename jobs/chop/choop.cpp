@@ -135,6 +135,9 @@ platform::Routine Choop::ReInit(float time) {
     // After a cut the next variant, after a miss the same one again, from its start.
     showStrengthBar(choops);
     if (anim) anim->play("AxDefault");
+    // "Repeat" in the meantime keeps the level paused until it reopens.
+    const HUD* h = hud();
+    if (h != nullptr && h->leavingLevel()) co_return;
     if (Singleton* game = Singleton::Instance()) game->gamePaused = false;
 }
 

@@ -18,28 +18,58 @@ struct Result {
     std::string out;
 };
 
-// The command with no display server named and no video driver chosen. Rendering, it
-// keeps Mesa's allocations for the life of the process, which LeakSanitizer would report.
-Result withoutDisplay(const std::string& arguments, bool renders = false) {
+// A display number where no X server answers: no socket, no lock file.
+std::string absentDisplay() {
+    for (int n = 73;; ++n) {
+        const std::string number = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) && !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            return ":" + number;
+    }
+}
+
+// The command with no display server named and no video driver chosen, or with the
+// display variables given in `display` ("DISPLAY=:73"). Rendering, it keeps Mesa's
+// allocations for the life of the process, which LeakSanitizer would report.
+Result withoutDisplay(const std::string& arguments, bool renders = false, const std::string& display = "") {
     testing_support::TemporaryDirectory directory;
     const std::string said = directory.path() + "/said.txt";
-    const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+    const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + display + " " +
                                     std::string(renders ? "ASAN_OPTIONS=detect_leaks=0 " : "") + CHORECHAMP_BINARY +
                                     " " + arguments + " >" + said + " 2>&1").c_str());
     const auto bytes = testing_support::readBytes(said);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(bytes.begin(), bytes.end())};
 }
 
-class NoDisplay : public ::testing::TestWithParam<const char*> {};
+struct Run {
+    const char* arguments;
+    bool displayNamed;  // DISPLAY names a display where no server answers
+};
 
+class NoDisplay : public ::testing::TestWithParam<Run> {};
+
+// SDL falls back to its offscreen video when the named display is not there; the game
+// would then run where no one sees it.
 TEST_P(NoDisplay, RunSaysSoAndExitsThree) {
-    const Result r = withoutDisplay(GetParam());
+    const std::string display = GetParam().displayNamed ? "DISPLAY=" + absentDisplay() : "";
+    const Result r = withoutDisplay(GetParam().arguments, true, display);
     EXPECT_EQ(r.exitCode, 3) << r.out;
     EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+    if (GetParam().displayNamed) {
+        EXPECT_NE(r.out.find(display), std::string::npos) << "names where it looked: " << r.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoDisplay,
-                         ::testing::Values("run --frames 1", "run --window 768x1024 --show-haptics"));
+                         ::testing::Values(Run{"run --frames 1", false}, Run{"run --window 768x1024 --show-haptics", false},
+                                           // With frames to play, so that a run that does start ends.
+                                           Run{"run --frames 1", true}, Run{"run --window 768x1024 --show-haptics --frames 1", true}),
+                         [](const auto& tested) { return "case" + std::to_string(tested.index); });
+
+TEST(AbsentDisplay, ABenchmarkAsksForOffscreenAndRunsThere) {
+    const Result r = withoutDisplay("run --benchmark-frames 2", true, "DISPLAY=" + absentDisplay());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("2 frames at"), std::string::npos) << r.out;
+}
 
 struct Shot {
     const char* options;

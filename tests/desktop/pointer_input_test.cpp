@@ -166,6 +166,78 @@ TEST(PointerInput, EchoesOfTheOtherDeviceAreIgnored) {
     EXPECT_TRUE(frame.touches.empty());
 }
 
+// After a resize the picture has bars beside it (or above and below): only the picture
+// takes input.
+const ViewMapping WIDENED{1080, 960, 1080, 960, 540, 960};  // picture at x 270 to 809
+const ViewMapping HEIGHTENED{540, 1200, 540, 1200, 540, 960};  // picture at y 120 to 1079 from the top
+
+struct BarCase {
+    const char* what;
+    ViewMapping mapping;
+    int x, y;  // a click there, from the window's top-left
+    bool counts;
+};
+
+class ClickBesideThePicture : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(ClickBesideThePicture, CountsOnlyOnThePicture) {
+    const auto& c = GetParam();
+    desktop::PointerInput input;
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y), c.mapping);
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, c.x, c.y), c.mapping);
+    EXPECT_EQ(input.nextFrame().primaryButtonHeld, c.counts) << c.what;
+    // A finger at the middle of that pixel does the same.
+    desktop::PointerInput touch;
+    touch.handle(finger(SDL_FINGERDOWN, 3, (float(c.x) + 0.5f) / float(c.mapping.windowWidth),
+                        (float(c.y) + 0.5f) / float(c.mapping.windowHeight)),
+                 c.mapping);
+    EXPECT_EQ(touch.nextFrame().touches.size(), c.counts ? 1u : 0u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClickBesideThePicture,
+                         ::testing::Values(BarCase{"the left bar", WIDENED, 100, 300, false},
+                                           BarCase{"the left bar's last pixel", WIDENED, 269, 480, false},
+                                           BarCase{"the picture's first pixel", WIDENED, 270, 480, true},
+                                           BarCase{"the picture's last pixel", WIDENED, 809, 480, true},
+                                           BarCase{"the right bar's first pixel", WIDENED, 810, 480, false},
+                                           BarCase{"the top bar", HEIGHTENED, 270, 119, false},
+                                           BarCase{"the picture's top row", HEIGHTENED, 270, 120, true},
+                                           BarCase{"the picture's bottom row", HEIGHTENED, 270, 1079, true},
+                                           BarCase{"the bottom bar", HEIGHTENED, 270, 1080, false},
+                                           BarCase{"no bars: the window's corner", PHONE, 539, 959, true}),
+                         [](const auto& tested) { return "case" + std::to_string(tested.index); });
+
+TEST(PointerInput, APressDraggedOffThePictureIsLetGoAndStaysSoComingBack) {
+    desktop::PointerInput input;
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 480), WIDENED);
+    input.handle(finger(SDL_FINGERDOWN, 9, 0.5f, 0.25f), WIDENED);
+    auto frame = input.nextFrame();
+    EXPECT_TRUE(frame.primaryButtonHeld);
+    EXPECT_EQ(frame.touches.size(), 1u);
+
+    input.handle(mouseMotion(900, 480), WIDENED);
+    input.handle(finger(SDL_FINGERMOTION, 9, 0.95f, 0.25f), WIDENED);
+    frame = input.nextFrame();
+    EXPECT_FALSE(frame.primaryButtonHeld);
+    EXPECT_TRUE(frame.touches.empty());
+    EXPECT_EQ(frame.pointer, (Vector2{230, 480})) << "the pointer stays where the picture last saw it";
+
+    // Back on the picture, still held: a press needs a new click or a new finger.
+    input.handle(mouseMotion(500, 480), WIDENED);
+    input.handle(finger(SDL_FINGERMOTION, 9, 0.5f, 0.25f), WIDENED);
+    frame = input.nextFrame();
+    EXPECT_FALSE(frame.primaryButtonHeld);
+    EXPECT_TRUE(frame.touches.empty());
+}
+
+TEST(PointerInput, AReleaseOnABarLetsGo) {
+    desktop::PointerInput input;
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 480), WIDENED);
+    EXPECT_TRUE(input.nextFrame().primaryButtonHeld);
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 100, 480), WIDENED);
+    EXPECT_FALSE(input.nextFrame().primaryButtonHeld);
+}
+
 TEST(PointerInput, LosingFocusLetsEverythingGo) {
     desktop::PointerInput input;
     input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), PHONE);

@@ -301,6 +301,61 @@ TEST(Scene, CameraConventionsPutEachColourWhereItsCubeIs) {
         EXPECT_FALSE(differs(pixelAt(empty), sky, 2)) << empty.x << " " << empty.y << " " << empty.z;
 }
 
+// The renderer leaves out the inner side of a closed mesh and lights each face from
+// its own normal. Whatever the mesh's winding and the object's scale — mirroring or
+// uneven — a model looks as the same model wound both ways (never culled) or with
+// the scale baked into its corners: at most a few edge pixels apart.
+struct SameLook {
+    const char* subject;
+    platform::Vector3 subjectScale;
+    const char* reference;
+    platform::Vector3 referenceScale;
+};
+
+class Sides : public ::testing::TestWithParam<SameLook> {};
+
+TEST_P(Sides, ModelLooksAsItsReference) {
+    const SameLook& c = GetParam();
+    testing_support::TestGame game({.screenWidth = view().width(),
+                                    .screenHeight = view().height(),
+                                    .firstScene = "desktop_sides",
+                                    .contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR}});
+    game.step();
+    std::vector<platform::Object*> models;
+    for (const char* name : {"Outward", "Inward", "BothWays", "Stretched", "Card", "CardReversed"}) {
+        models.push_back(platform::findObject(name));
+        ASSERT_NE(models.back(), nullptr) << name;
+    }
+    auto pictureOf = [&](const char* name, platform::Vector3 scale) {
+        for (auto* model : models) model->setActive(model->name() == name);
+        platform::findObject(name)->setLocalScale(scale);
+        return view().capture(game.world());
+    };
+    const Picture subject = pictureOf(c.subject, c.subjectScale);
+    const Picture reference = pictureOf(c.reference, c.referenceScale);
+    const Rgba sky{std::uint8_t(desktop::SKY_COLOUR[0] * 255 + 0.5f), std::uint8_t(desktop::SKY_COLOUR[1] * 255 + 0.5f),
+                   std::uint8_t(desktop::SKY_COLOUR[2] * 255 + 0.5f), 255};
+    long covered = 0, apart = 0;
+    for (int y = 0; y < subject.height; ++y)
+        for (int x = 0; x < subject.width; ++x) {
+            covered += differs(reference.at(x, y), sky, 2);
+            apart += differs(subject.at(x, y), reference.at(x, y), 8);
+        }
+    EXPECT_GT(covered, 5000) << c.reference << " is hardly on screen";
+    EXPECT_LE(apart, 40) << c.subject << " and " << c.reference << " differ in " << apart << " pixels";
+}
+
+constexpr platform::Vector3 EVEN{0.8f, 0.8f, 0.8f};
+constexpr platform::Vector3 MIRRORED{-0.8f, 0.8f, 0.8f};
+INSTANTIATE_TEST_SUITE_P(Table, Sides,
+                         ::testing::Values(SameLook{"Outward", EVEN, "BothWays", EVEN},
+                                           SameLook{"Outward", MIRRORED, "BothWays", MIRRORED},
+                                           SameLook{"Inward", EVEN, "BothWays", EVEN},
+                                           SameLook{"Inward", MIRRORED, "BothWays", MIRRORED},
+                                           SameLook{"Outward", {1.2f, 0.5f, 0.8f}, "Stretched", {1, 1, 1}},
+                                           SameLook{"Outward", {-1.2f, 0.5f, 0.8f}, "Stretched", {-1, 1, 1}},
+                                           SameLook{"Card", EVEN, "CardReversed", EVEN}));
+
 // Without anti-aliasing a picture the size of the window is drawn straight into it;
 // with it, through a framebuffer of several samples a pixel. Both show the same
 // screen, the smooth one differing only along edges.

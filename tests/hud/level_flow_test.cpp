@@ -158,6 +158,17 @@ TEST(LevelFlow, CoinsAndLevelsStopAtTheTopOfTheirRange) {
     EXPECT_EQ(game.saved().money, 2147483647);
 }
 
+TEST(LevelFlow, TheCompleteEventNamesTheLevelJustFinishedUpToTheTopOfTheRange) {
+    for (const std::int32_t level : {1, 2147483646, 2147483647}) {
+        SCOPED_TRACE(level);
+        HudGame game({.level = level});
+        game->tapOn("TapToPlayButton");
+        game->clearTrace();
+        game.hud().LevelFinished();
+        EXPECT_EQ(progressions(*game), (std::vector<std::string>{"complete Level" + std::to_string(level)}));
+    }
+}
+
 TEST(LevelFlow, TheCustomerIsShownWithTheJobsSentence) {
     struct Case {
         int head;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "core/save_format.h"
 #include "save_records.h"
@@ -109,6 +110,23 @@ TEST_F(MonoInterop, MonoReadsWhatWeWrite) {
     ASSERT_EQ(mono({"read", file.string()}, work / "read.out"), 0);
     EXPECT_EQ(text(work / "read.out"), describe(save));
   }
+}
+
+// A library name we accept though our writer never writes it: .NET reads it too.
+TEST_F(MonoInterop, MonoReadsAStreamWithAnEmptyLibraryName) {
+  std::size_t tried = 0;
+  for (const auto& a : savetest::unusualArrangements()) {
+    const std::string_view name = a.name;
+    if (name != "an empty library name") continue;
+    SCOPED_TRACE(a.name);
+    ++tried;
+    const fs::path file = work / "library.save";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(a.bytes.data()),
+                                                static_cast<std::streamsize>(a.bytes.size()));
+    ASSERT_EQ(mono({"read", file.string()}, work / "read.out"), 0) << text(work / "read.out");
+    EXPECT_EQ(text(work / "read.out"), describe(a.save));
+  }
+  EXPECT_EQ(tried, 1u);
 }
 
 TEST_F(MonoInterop, WeReadWhatMonoWrites) {

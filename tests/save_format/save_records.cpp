@@ -256,6 +256,12 @@ std::vector<Arrangement> unusualArrangements() {
                        p.arrays[0] + p.arrays[1] + p.arrays[2] + p.end,
                    rich});
   }
+  // .NET reads a library of any name, an empty one too.
+  out.push_back({"an empty library name",
+                 p.header + library(2, "") + p.root + p.lists[0] + p.lists[1] + p.lists[2] + p.arrays[0] +
+                     p.arrays[1] + p.arrays[2] + p.end,
+                 rich});
+
   return out;
 }
 

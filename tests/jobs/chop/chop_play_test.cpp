@@ -237,6 +237,56 @@ TEST(ChopFeedback, EachSwingGivesItsTouchCueOnItsSystem) {
     }
 }
 
+// "Repeat" gives the level a second before it reopens. Whatever lifts the pause in that
+// second — the job re-arming after a cut or a miss, or a tap on "TAP TO PLAY" — the
+// level stays locked and reopens paused in its menu, where the axe takes no swing.
+TEST(ChopRepeat, TheLevelReopensPausedWhateverHappensInTheSecondBefore) {
+    enum class Way { ReArmAfterCut, ReArmAfterMiss, TapToPlay };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::ReArmAfterCut, "re-armed after a cut"},
+        {Way::ReArmAfterMiss, "re-armed after a miss"},
+        {Way::TapToPlay, "a tap to play"},
+    };
+    for (const auto& [way, what] : ways) {
+        SCOPED_TRACE(what);
+        ChopGame game;
+        if (way == Way::TapToPlay) {
+            game->tapOn("Repeat");
+            game->clearTrace();
+            game.startPlaying();
+        } else {
+            game.startPlaying();
+            game.swing(way == Way::ReArmAfterCut);  // re-arms 1 s or 0.5 s later
+            game->tapOn("Repeat");
+            game->clearTrace();
+        }
+        int unlockedFrames = 0;
+        for (int frame = 0; frame < 70; ++frame) {
+            game->step();
+            unlockedFrames += !game.manager().gamePaused;
+        }
+        EXPECT_EQ(unlockedFrames, 0) << "the lock holds through the wait and after";
+        ASSERT_EQ(game->count("scene.loaded"), 1u) << "the level reopened";
+        EXPECT_EQ(game.hud().flowState(), "Menu");
+        for (const auto& e : game->events("sdk")) EXPECT_NE(e["call"], "progression") << "no job was started";
+
+        // In the reopened menu a finger on the log, or on the vibrations button, swings nothing.
+        game.holdTouch(LOG_SPOT);
+        game->step(30);
+        game.release();
+        game->tapOn("Vibrations");
+        game->step(10);
+        EXPECT_TRUE(game.swings().empty());
+        EXPECT_EQ(platform::findObject("StrengthBar"), nullptr) << "the bar waits for play";
+
+        // The player's tap starts it as on any first visit.
+        game.startPlaying();
+        EXPECT_NE(platform::findObject("StrengthBar"), nullptr);
+        game.swing(true);
+        EXPECT_EQ(game.swings().size(), 1u);
+    }
+}
+
 TEST(ChopTrigger, OnlyAOneFromTheIndicatorMakesTheNextSwingACut) {
     for (const auto& [value, clip] : {std::pair{1, "AxCut"}, std::pair{0, "AxFail"}, std::pair{2, "AxFail"}}) {
         SCOPED_TRACE(value);
