@@ -89,7 +89,7 @@ void Mow::cutGrass(platform::Object& tuft) {
     HUD* hud = game != nullptr ? game->hud.get() : nullptr;
     if (hud != nullptr) hud->UpdateProgress(static_cast<float>(grassCuted) / static_cast<float>(grassCount));
 
-    if (auto bits = platform::load<platform::Prefab>("Prefabs/GrassParticle")) {
+    if (auto bits = platform::load<platform::Prefab>(GRASS_BITS)) {
         if (platform::Object* effect = platform::spawn(*bits)) {
             // On the lawn where the tuft stood, at the height the effect was made for.
             const platform::Vector3 at = tuft.position();

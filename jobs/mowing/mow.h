@@ -20,6 +20,9 @@ public:
     // The live mowing job, or none (from the finish on; a failure keeps it).
     static Mow* Instance();
 
+    // The burst of grass bits spawned where a tuft goes.
+    static constexpr const char* GRASS_BITS = "Prefabs/GrassParticle";
+
     // Set in the scene: the lawn searched for grass at start, and the success effect.
     platform::Handle<platform::Object> grass;
     platform::Handle<platform::ParticleSystem> system;
