@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/audio_effects.h"
 #include "core/save_format.h"
 #include "platform/device.h"
 #include "platform/object.h"
@@ -95,6 +96,15 @@ void Singleton::PlayBackgroundMusic() {
     audioSource->setEnabled(!disableSound);
     audioSource->setClip(platform::load<platform::AudioClip>("Sounds/background" + std::to_string(mode)));
     if (!disableSound) audioSource->play();
+}
+
+void Singleton::buttonHandler(std::string name) {
+    if (buttonRouting) buttonRouting(name);
+    if (AudioEffects* effects = AudioEffects::Instance()) effects->Tap();
+}
+
+void Singleton::SetButtonRouting(std::function<void(const std::string& name)> routing) {
+    buttonRouting = std::move(routing);
 }
 
 void Singleton::PauseBackgroundMusic() {

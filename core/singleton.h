@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,10 @@ public:
     void PlayBackgroundMusic();
     // Applies a changed sound setting to the music.
     void PauseBackgroundMusic();
-    // Routes a press on an in-scene button of the bottle-inspection job; defined with
-    // that job (jobs/inspection/button_ig.cpp), so the core never links the jobs.
+    // Routes a press on an in-scene button ("buttonOK", "buttonBad") to the routing the
+    // live bottle-inspection job handed over at its scene start, then plays the tap.
     void buttonHandler(std::string name);
+    void SetButtonRouting(std::function<void(const std::string& name)> routing);
     // Writes the progress to the save file; a failed write is reported and play goes on.
     // Writes nothing (and says so) in a run whose start could not read the file.
     void SaveGame();
@@ -72,6 +74,7 @@ public:
     static Save newPlayerSave();
 
 private:
+    std::function<void(const std::string& name)> buttonRouting;
     bool LoadGame();
 
     std::int32_t width = 0;

@@ -85,6 +85,7 @@ void World::step() {
     for (auto* s : systems_) s->handlePresses();                // 4
     runFrameUpdates();                                          // 5
     resumeRoutines();                                           // 6
+    finishSocialInitialise();                                   //   and the SDK's reply
     for (auto* s : systems_) s->animate(FRAME_SECONDS);         // 7
     tree_.flushDestroys();                                      // 8
     for (auto* s : systems_) s->render();                       // 9
@@ -161,7 +162,9 @@ void World::resumeRoutines() {
         }
     }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
 
+void World::finishSocialInitialise() {
     if (socialInitialising_ && frame_ >= socialReadyFrame_) {
         socialInitialising_ = false;
         socialInitialised_ = true;

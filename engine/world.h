@@ -11,7 +11,8 @@
 //   4. presses on colliders and interface clicks;
 //   5. per-frame updates (onFrame) in hierarchy order, each script's scene start first
 //      if it has not had one;
-//   6. routines whose wait is over;
+//   6. routines whose wait is over, then the social-network stand-in's "initialised"
+//      reply once its frames have passed (its callback runs like a routine's step);
 //   7. animation (with clip events) and particles;
 //   8. deferred destroys;
 //   9. render.
@@ -159,6 +160,8 @@ private:
     void switchScene();
     void runFrameUpdates();
     void resumeRoutines();
+    // Step 6's end: the social-network stand-in answers initialise() when its frames are up.
+    void finishSocialInitialise();
     void logSdkCall(nlohmann::json call);
 
     struct RoutineEntry {

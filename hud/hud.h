@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ public:
     // The shop.
     void OnPickPressed(const std::string& mode);
     void OnPickButtonPressed(int index, int price, const std::string& mode);
+    // The live job of a kind hands over, at its scene start, what re-dresses it when the
+    // shop picks another item ("ax": Choop::ChangeAx, "car": Delivery::ChangeCar,
+    // "mower": Mow::ChangeMower), so the HUD never calls into the jobs.
+    void SetItemChanger(const std::string& mode, std::function<void()> change);
 
     const std::string& flowState() const { return state; }
     // True from "Repeat" until the level reopens: the pause flag must stay set.
@@ -92,6 +97,7 @@ private:
     bool leaving = false;
     std::optional<std::vector<platform::Handle<platform::Object>>> runTimeObjects;
     platform::Handle<platform::AudioSource> audioSource;
+    std::map<std::string, std::function<void()>> itemChangers;
 };
 
 // Adds without overflowing: coins and levels stop at the top of the 32-bit range.

@@ -6,9 +6,6 @@
 #include "core/singleton.h"
 #include "hud/hud.h"
 #include "hud/scene_lookup.h"
-#include "jobs/chop/choop.h"
-#include "jobs/delivery/delivery.h"
-#include "jobs/mowing/mow.h"
 
 namespace chorechamp {
 
@@ -164,15 +161,13 @@ void HUD::OnPickButtonPressed(int index, int price, const std::string& mode) {
     *kind->current = index;
     if (std::size_t(index) >= kind->owned->size()) kind->owned->resize(std::size_t(index) + 1, false);
     (*kind->owned)[std::size_t(index)] = true;
-    if (mode == "ax") {
-        if (Choop* job = Choop::Instance()) job->ChangeAx();
-    } else if (mode == "car") {
-        if (Delivery* job = Delivery::Instance()) job->ChangeCar();
-    } else if (Mow* job = Mow::Instance()) {
-        job->ChangeMower();
-    }
+    if (auto change = itemChangers.find(mode); change != itemChangers.end()) change->second();
     OnClosePressed();
     game->SaveGame();
+}
+
+void HUD::SetItemChanger(const std::string& mode, std::function<void()> change) {
+    itemChangers[mode] = std::move(change);
 }
 
 }  // namespace chorechamp

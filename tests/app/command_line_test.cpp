@@ -159,6 +159,15 @@ TEST(CheckContent, NamesEachProblemWithItsSceneAndPlace) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out.substr(0, 2000);
 }
 
+TEST(CheckContent, FindsAnObjectCopiedFromSceneToSceneButNotALineThatPlacesAPrefab) {
+    const auto r = chorechamp("check-content --content " CHORECHAMP_FIXTURES "/copied_content --content " CHORECHAMP_SOURCE_CONTENT);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Level2: objects[2].children[0]: the same object as Level1 objects[1]: make it a prefab both place"),
+              std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_EQ(r.out.find("the same object as Level1 objects[2]"), std::string::npos) << "the tree is only placed";
+}
+
 TEST(SaveCommand, SetThenShowGivesTheTenFieldsAsWritten) {
     TemporaryDirectory dir;
     const std::string file = dir.path() + "/gamesave.save";
