@@ -127,6 +127,14 @@ std::string writeFileDurably(const std::string& path, std::span<const std::uint8
 }
 
 std::string moveFileAside(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file systems have neither renameat2 nor hard links; the page runs
+  // the game on one thread, so nothing appears at `to` between the look and the rename.
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) return reason("cannot move " + from + " to", to, EEXIST);
+  if (::rename(from.c_str(), to.c_str()) != 0) return reason("cannot move " + from + " to", to, errno);
+  return {};
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
   if (errno != EINVAL && errno != ENOSYS) return reason("cannot move " + from + " to", to, errno);
   // The file system cannot rename without replacing: a hard link fails as well when
@@ -134,6 +142,7 @@ std::string moveFileAside(const std::string& from, const std::string& to) {
   if (::link(from.c_str(), to.c_str()) != 0) return reason("cannot move " + from + " to", to, errno);
   if (::unlink(from.c_str()) != 0) return reason("moved, but cannot remove", from, errno);
   return {};
+#endif
 }
 
 void setFileReadCallsForTesting(const FileReadCalls* replacement) {
