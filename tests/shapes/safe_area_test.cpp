@@ -1,13 +1,13 @@
 // Every level on every screen shape shows what its job needs a player to see or touch
-// whole on the screen and clear of the HUD: the pipes and the food, the bottles and the
-// two buttons, the cans and the shelf labels, the fence boards, the stops, the grass
+// whole on the screen and clear of the HUD: the pipes and the food, the bottle being
+// judged and the two buttons, the cans and the shelf labels, the fence boards, the stops, the grass
 // and the flowers, the log, the axe and the strength bar. "On the screen": at least 90%
 // of a piece's picture (a piece drawn running in from the edge, as the gate pipe of
 // level 24, or a pipe's picture reaching the 9:16 edge by a pixel, is seen and touched
 // whole enough). "Clear": under none of the HUD's buttons (those of the menu and the one
-// shown while playing; the play button takes a tap anywhere and is left out), and not
-// under the progress bar either. It is checked as the level opens, in its menu, and
-// again just after the tap to play.
+// shown while playing; the play button takes a tap anywhere and is left out), nor under
+// the customer's head, speech bubble or the progress bar. It is checked as the level
+// opens, in its menu, and again just after the tap to play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,19 +134,11 @@ Box interfaceBoxOf(const Object& object) {
 struct Piece {
     std::string name;
     Box box;
-    // Whether the progress bar may lie over it (see underTheBar).
-    bool underTheBar = false;
 };
-
-// The delivery levels' map runs up under the customer's picture: on screens from 18:9 to
-// 4:3 the stops at the far end of the road lie under the progress bar too. The fix
-// belongs to the delivery camera's framing in those scenes; until then their stops are
-// held to the buttons only there (narrower screens show them clear of the bar).
-bool mayLieUnderTheBar(int mode, int width, int height) { return mode == 2 && 2 * width >= height; }
 
 bool hasWord(const std::string& name, const char* word) { return name.find(word) != std::string::npos; }
 
-void collect(const Object& object, int mode, bool stopsUnderTheBar, std::vector<Piece>& found) {
+void collect(const Object& object, int mode, std::vector<Piece>& found) {
     if (!object.activeSelf() || object.getComponent<platform::Canvas>() != nullptr) return;
     const std::string& n = object.name();
     const Object* parent = object.parent();
@@ -163,10 +155,10 @@ void collect(const Object& object, int mode, bool stopsUnderTheBar, std::vector<
         default: break;
     }
     if (wanted) {
-        found.push_back({n, screenBoxOf(object), stopsUnderTheBar});
+        found.push_back({n, screenBoxOf(object)});
         return;
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), mode, stopsUnderTheBar, found);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), mode, found);
 }
 
 // The bottle standing between the two buttons, the one being judged.
@@ -191,8 +183,7 @@ void addBottleUnderInspection(std::vector<Piece>& found) {
 // What the job needs the player to see or touch, as the screen shows it now.
 std::vector<Piece> neededPieces(engine::World& world, int mode, bool playing) {
     std::vector<Piece> found;
-    const bool stopsUnderTheBar = mayLieUnderTheBar(mode, platform::screenWidth(), platform::screenHeight());
-    world.tree().forEachRoot([&](const Object& root) { collect(root, mode, stopsUnderTheBar, found); });
+    world.tree().forEachRoot([&](const Object& root) { collect(root, mode, found); });
     if (mode == 4) addBottleUnderInspection(found);
     if (mode == 1 && playing) {
         const Object* bar = chorechamp::HUD::Instance()->strengthBar.get();
@@ -202,7 +193,8 @@ std::vector<Piece> neededPieces(engine::World& world, int mode, bool playing) {
     return found;
 }
 
-// The HUD's buttons on the screen now, and while playing its progress bar.
+// The HUD's buttons on the screen now, the customer's head and speech bubble, and the
+// progress bar.
 std::vector<Piece> hudObstacles() {
     std::vector<Piece> found;
     const Object& hud = chorechamp::HUD::Instance()->object();
@@ -211,6 +203,9 @@ std::vector<Piece> hudObstacles() {
         if (!o.activeInHierarchy() || o.name() == "TapToPlayButton") continue;
         found.push_back({o.name(), interfaceBoxOf(o)});
     }
+    for (const char* picture : {"Job/Head", "Job/Bubble"})
+        if (const Object* o = platform::findObject(picture); o != nullptr && o->activeInHierarchy())
+            found.push_back({picture, interfaceBoxOf(*o)});
     if (const Object* progress = platform::findObject("Progress"); progress != nullptr && progress->activeInHierarchy())
         found.push_back({"Progress", interfaceBoxOf(*progress)});
     return found;
@@ -227,7 +222,6 @@ std::string problems(const std::vector<Piece>& needed, const std::vector<Piece>&
         if (p.box.clippedTo(float(width), float(height)).area() < SHOWN_SHARE * p.box.area())
             out << "  " << p.name << " " << p.box << " lies off the " << width << "x" << height << " screen\n";
         for (const Piece& h : hud) {
-            if (h.name == "Progress" && p.underTheBar) continue;
             if (p.box.overlaps(h.box)) out << "  " << p.name << " " << p.box << " lies under " << h.name << " " << h.box << "\n";
         }
     }
