@@ -61,7 +61,11 @@ public:
         struct sigaction action {};
         action.sa_handler = rememberStopSignal;
         sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &action, &previous_[i]);
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) {
+            sigaction(SIGNALS[i], &action, &previous_[i]);
+            // A signal ignored from the start (a shell's background job, nohup) stays so.
+            if (previous_[i].sa_handler == SIG_IGN) sigaction(SIGNALS[i], &previous_[i], nullptr);
+        }
     }
     ~StopOnSignals() {
         for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &previous_[i], nullptr);
