@@ -321,7 +321,9 @@ int autoplayCommand(Arguments& args) {
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = !scratch;
-    settings.writeInBackground = true;  // as the game plays: no frame waits for a save's flush
+    // In the window, as there: no frame waits for a save's flush. Headless, saves stay
+    // inside the frame, and a trace the same from run to run.
+    settings.writeInBackground = inWindow;
     int code = 1;
     try {
         if (!inWindow) {
