@@ -61,7 +61,11 @@ public:
         struct sigaction action {};
         action.sa_handler = rememberStopSignal;
         sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &action, &previous_[i]);
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) {
+            sigaction(SIGNALS[i], &action, &previous_[i]);
+            // A signal ignored from the start (a shell's background job, nohup) stays so.
+            if (previous_[i].sa_handler == SIG_IGN) sigaction(SIGNALS[i], &previous_[i], nullptr);
+        }
     }
     ~StopOnSignals() {
         for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &previous_[i], nullptr);
@@ -317,7 +321,9 @@ int autoplayCommand(Arguments& args) {
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = !scratch;
-    settings.writeInBackground = true;  // as the game plays: no frame waits for a save's flush
+    // In the window, as there: no frame waits for a save's flush. Headless, saves stay
+    // inside the frame, and a trace the same from run to run.
+    settings.writeInBackground = inWindow;
     int code = 1;
     try {
         if (!inWindow) {

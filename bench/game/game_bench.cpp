@@ -56,7 +56,7 @@ engine::WorldSettings settingsFor(const std::string& data, int level, bool write
     settings.dataDirectory = data;
     settings.operatingSystem = "Android 14";
     settings.writeSdkLog = false;
-    settings.writeInBackground = writeInBackground;  // as the game's commands play
+    settings.writeInBackground = writeInBackground;  // as the game plays in its window
     return settings;
 }
 

@@ -339,9 +339,19 @@ TEST(Autoplay, ASignalTakesTheScratchDirectoryWithTheRun) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        // As a player's terminal starts it: neither signal ignored (a background job's SIGINT is).
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), environment.data()), 0);
+        ASSERT_EQ(posix_spawn(&child, binary.c_str(), &actions, &attributes, argv.data(), environment.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
 
         // Wait until it plays in its scratch directory, then stop it.
         auto scratchDirectories = [&] {

@@ -518,7 +518,12 @@ TEST(Saving, OnTheWriterThreadEverySaveShowsInTheTraceAndTheNewestReachesTheFile
         const std::size_t asked = game.count("file.writeRequested");
         EXPECT_EQ(asked, 22u);
         EXPECT_EQ(game.count("file.written") + game.count("file.writeSuperseded"), asked);
-        EXPECT_GE(game.count("file.written"), 2u) << "the first save and the last are written";
+        std::string lastOutcome;
+        for (const auto& event : game.world().trace().events()) {
+            const std::string name = event["event"];
+            if (name == "file.written" || name == "file.writeSuperseded") lastOutcome = name;
+        }
+        EXPECT_EQ(lastOutcome, "file.written") << "the newest save is written, whichever gave way";
         EXPECT_EQ(game.count("problem"), 0u);
         EXPECT_EQ(savedRecord(game).money, 20);
 

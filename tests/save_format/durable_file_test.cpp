@@ -420,14 +420,17 @@ TEST_F(DurableFile, KillsMidSaveLeaveAtMostOneTemporaryThatTheNextStartRemoves) 
   EXPECT_EQ(names(), std::vector<std::string>{"gamesave.save"});
 }
 
-// A disk whose flush takes a while, and says when one has begun.
+// A disk whose flush takes a while (until the test opens the gate), and says when one
+// has begun.
 std::atomic<int> flushesBegun{0};
+std::atomic<bool> flushGateOpen{true};
 const engine::DurableFileCalls SLOW_FLUSH_CALLS = {
     [](const char* p, int flags, mode_t mode) { return ::open(p, flags, mode); },
     [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
     [](int fd) {
       ++flushesBegun;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      while (!flushGateOpen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       return ::fsync(fd);
     },
     [](int fd) { return ::close(fd); },
@@ -437,6 +440,7 @@ const engine::DurableFileCalls SLOW_FLUSH_CALLS = {
 TEST_F(DurableFile, TheWriterThreadFinishesTheWriteUnderWayAndTheNewestWaitingOneWins) {
   engine::setDurableFileCallsForTesting(&SLOW_FLUSH_CALLS);
   flushesBegun = 0;
+  flushGateOpen = false;
   engine::DurableFileWriter writer;
   writer.write(path, bytesOf("save 1"));
   while (flushesBegun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -445,6 +449,7 @@ TEST_F(DurableFile, TheWriterThreadFinishesTheWriteUnderWayAndTheNewestWaitingOn
   writer.write(path, bytesOf("save 3"));
   const std::string other = (dir / "other.save").string();
   writer.write(other, bytesOf("other"));
+  flushGateOpen = true;
   writer.finish();
   EXPECT_EQ(contents(path), "save 3");
   EXPECT_EQ(contents(other), "other");
