@@ -22,8 +22,8 @@ using testing::WavFile;
 // What the game loads: "Sounds/NAME" for each of these.
 const std::vector<std::string> kMusic = {"background1", "background2", "background3", "background4",
                                          "background5", "background6", "background7"};
-const std::vector<std::string> kEffects = {"Tap",  "Success",   "Chop0",    "Chop1", "Pin0", "Pin1",
-                                           "Delivered", "Food", "Firework", "Fail",  "Paint"};
+const std::vector<std::string> kEffects = {"Tap",  "Success",   "Chop0",    "Chop1", "Pin0",  "Pin1",
+                                           "Delivered", "Food", "Firework", "Fail",  "Paint", "NotYet"};
 
 std::string pathOf(const std::string& name) { return std::string(CHORECHAMP_SOUNDS_DIR) + "/" + name + ".wav"; }
 
