@@ -38,6 +38,8 @@ public:
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;
     void onSceneStart() override;
+    // Watches for taps on the shop's locked slots, which as buttons take none.
+    void onFrame() override;
 
     // Called by jobs.
     void SetHead(int headIndex, int bubbleIndex, const std::string& gameMode);
@@ -84,6 +86,10 @@ private:
     int fillSlot(int item, platform::Button& slot, const std::vector<bool>& owned, int current,
                  const std::array<std::int32_t, 6>& prices, bool secondRow);
     void setSlotAction(platform::Button& slot, int item, int price, const std::string& mode);
+    void lockSlot(platform::Button& slot, int missing);
+    void showPurchase(const std::string& mode, int item);
+    platform::Routine ShakeLock(platform::Handle<platform::Object> lock, platform::Vector2 rest);
+    platform::Routine PurchaseMoment(platform::Handle<platform::Object> shown);
 
     std::map<std::string, platform::Handle<platform::Button>> buttonDict;
     // In registration order, which the first texts follow.
@@ -96,6 +102,14 @@ private:
     bool once = true;
     bool leaving = false;
     std::optional<std::vector<platform::Handle<platform::Object>>> runTimeObjects;
+    // The open shop's slots that the player cannot afford yet, with their padlocks.
+    struct LockedSlot {
+        platform::Handle<platform::Object> slot;
+        platform::Handle<platform::Object> lock;
+        platform::Vector2 rest;
+    };
+    std::vector<LockedSlot> lockedSlots;
+    bool pointerDown = false;
     platform::Handle<platform::AudioSource> audioSource;
     std::map<std::string, std::function<void()>> itemChangers;
 };
