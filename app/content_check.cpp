@@ -1,6 +1,7 @@
 #include "app/content_check.h"
 
 #include <filesystem>
+#include <map>
 #include <iostream>
 #include <set>
 
@@ -13,27 +14,20 @@
 #include "engine/content_error.h"
 #include "engine/object_tree.h"
 #include "engine/world.h"
-#include "hud/hud.h"
-#include "jobs/chop/choop.h"
-#include "jobs/delivery/delivery.h"
-#include "jobs/feeding/feed.h"
-#include "jobs/inspection/inspection.h"
-#include "jobs/mowing/mow.h"
-#include "jobs/painting/paint.h"
-#include "jobs/shelves/regal.h"
-#include "platform/physics.h"
-#include "platform/physics2d.h"
-#include "platform/rendering.h"
-#include "platform/animation.h"
+#include "content/generators/art/catalog.h"
+#include "content/generators/catalog.h"
+#include "hud/hud_scene_rules.h"
+#include "jobs/scene_rules.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/ui.h"
+#include "platform/rendering.h"
+#include "platform/resources.h"
 
 namespace chorechamp {
 
 namespace {
 
-
-// What every resource path the game loads by name must be.
+// Every file the generators make, by the path the game loads it under, and its kind.
 enum class Kind { Sprite, Clip, Mesh, Material, Prefab };
 
 struct Required {
@@ -41,34 +35,16 @@ struct Required {
     Kind kind;
 };
 
-std::vector<Required> requiredResources() {
+std::vector<Required> generatedResources() {
     std::vector<Required> r;
-    auto add = [&](std::string path, Kind kind) { r.push_back({std::move(path), kind}); };
-    for (int m = 1; m <= 7; ++m) add("Sounds/background" + std::to_string(m), Kind::Clip);
-    for (const char* s : {"Success", "Tap", "Chop0", "Chop1", "Pin0", "Pin1", "Delivered", "Food", "Firework", "Fail"})
-        add(std::string("Sounds/") + s, Kind::Clip);
-    for (int h = 1; h <= 7; ++h) add("UI/head" + std::to_string(h), Kind::Sprite);
-    for (int b = 0; b <= 1; ++b) add("UI/bubble" + std::to_string(b), Kind::Sprite);
-    for (const char* s : {"UI/VibrationsOn", "UI/VibrationsOff", "UI/SoundOn", "UI/SoundOff", "UI/PickButton",
-                          "UI/WatchButton", "UI/PriceButton", "UI/UndefinedIcon", "Sprites/EmojiLike",
-                          "Sprites/EmojiAngry", "Sprites/EmojiHeart"})
-        add(s, Kind::Sprite);
-    for (const char* kind : {"ax", "car", "mower"})
-        for (int i = 0; i <= 5; ++i) add(std::string("UI/") + kind + std::to_string(i), Kind::Sprite);
-    add("Meshes/ax0", Kind::Mesh);
-    add("Meshes/ax1", Kind::Mesh);
-    for (int n = 0; n <= 5; ++n)
-        for (const char* part : {"a", "b", "c"}) add("Materials/ax" + std::to_string(n) + part, Kind::Material);
-    for (const char* mesh : {"van", "car2", "car3", "car4", "car5", "car7"}) add(std::string("Meshes/") + mesh, Kind::Mesh);
-    for (const char* m : {"vanRed", "tires", "tiresInside", "wheels1", "wheels2", "wheels3", "wheels5", "windows",
-                          "lights", "backLights0", "car2pink", "car2blue", "car3orange", "car4a", "car4b", "car5red",
-                          "car7blue"})
-        add(std::string("Materials/") + m, Kind::Material);
-    add("Meshes/Mower0", Kind::Mesh);
-    add("Meshes/Mower1", Kind::Mesh);
-    for (int m = 0; m <= 5; ++m) add("Materials/mower" + std::to_string(m), Kind::Material);
-    for (int m = 0; m <= 2; ++m) add("Materials/mowerWheels" + std::to_string(m), Kind::Material);
-    add("Prefabs/GrassParticle", Kind::Prefab);
+    for (const auto& entry : art::artCatalog()) {
+        switch (entry.kind) {
+            case art::ArtKind::Sprite: r.push_back({entry.path, Kind::Sprite}); break;
+            case art::ArtKind::Mesh: r.push_back({entry.path, Kind::Mesh}); break;
+            case art::ArtKind::Material: r.push_back({entry.path, Kind::Material}); break;
+        }
+    }
+    for (const auto& sound : sound::catalog()) r.push_back({"Sounds/" + sound.name, Kind::Clip});
     return r;
 }
 
@@ -94,153 +70,69 @@ const char* kindName(Kind kind) {
     return "resource";
 }
 
-// The HUD's own expectations, checked once its scene has started.
-void checkHud(const std::string& scene, std::vector<ContentProblem>& problems) {
-    auto problem = [&](std::string where, std::string what) { problems.push_back({scene, std::move(where), std::move(what)}); };
-    HUD* hud = HUD::Instance();
-    if (hud == nullptr) {
-        problem("HUD", "the scene has no HUD");
+// The running level, for the HUD's and the jobs' statements of what they expect.
+class LevelCheck final : public SceneCheck {
+public:
+    LevelCheck(engine::World& world, std::string scene, std::vector<ContentProblem>& problems)
+        : world_(world), scene_(std::move(scene)), problems_(problems) {}
+
+    void problem(std::string where, std::string what) override {
+        problems_.push_back({scene_, std::move(where), std::move(what)});
+    }
+    std::vector<platform::Object*> roots() const override {
+        std::vector<platform::Object*> found;
+        world_.tree().forEachRoot([&](const platform::Object& root) { found.push_back(const_cast<platform::Object*>(&root)); });
+        return found;
+    }
+    std::string pathOf(const platform::Object& object) const override { return engine::ObjectTree::pathOf(object); }
+
+private:
+    engine::World& world_;
+    std::string scene_;
+    std::vector<ContentProblem>& problems_;
+};
+
+// A level is its job's prefabs and what the level tunes: an object written out the same
+// in two scenes is a copy that belongs in a prefab (or, if it is small, is only a line
+// that places one).
+constexpr std::size_t LARGEST_COPY = 100;  // characters of the object's compact JSON
+
+void findCopies(const nlohmann::json& node, const std::string& scene, const std::string& where,
+                std::map<std::string, std::pair<std::string, std::string>>& seen, std::set<std::string>& reported,
+                std::vector<ContentProblem>& problems) {
+    if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i)
+            findCopies(node[i], scene, where + "[" + std::to_string(i) + "]", seen, reported, problems);
         return;
     }
-    struct Field {
-        const char* name;
-        const platform::Handle<platform::Object>& value;
-    };
-    for (const Field& f : {Field{"pick", hud->pick}, Field{"strengthBar", hud->strengthBar}, Field{"wrong", hud->wrong},
-                           Field{"reward", hud->reward}, Field{"emojis", hud->emojis},
-                           Field{"settingsPanel", hud->settingsPanel}})
-        if (!f.value) problem(std::string("HUD.") + f.name, "scene field not set");
-    for (const char* label : {"Level", "MoneyText", "MoneyPickText", "TapToPlayText", "GameModeName"})
-        if (hud->label(label) == nullptr) problem(label, "the HUD has no label of this name");
-    for (const char* button : {"TapToPlayButton", "Repeat", "Skip", "Vibrations", "Sounds", "SettingsButton",
-                               "CloseButton", "AxPick", "CarPick", "MowerPick"})
-        if (hud->button(button) == nullptr) problem(button, "the HUD has no button of this name");
-    for (const char* clipOwner : {"Job/Head", "Repeat"}) {
-        platform::Object* o = platform::findObject(clipOwner);
-        auto* animation = o != nullptr ? o->getComponent<platform::Animation>() : nullptr;
-        if (animation == nullptr || animation->defaultClip().empty())
-            problem(clipOwner, "needs an animation with a default clip");
-    }
-    if (hud->wrong) {
-        auto* animation = hud->wrong->getComponent<platform::Animation>();
-        if (animation == nullptr || animation->defaultClip().empty())
-            problem(engine::ObjectTree::pathOf(*hud->wrong), "needs an animation with a default clip");
-    }
-    // The shop's rows are found while the panel is open.
-    if (hud->pick) {
-        hud->pick->setActive(true);
-        std::vector<std::string> paths = {"Pick/PickBackground", "Pick/PickBackground/Title/TitleText",
-                                          "Pick/PickBackground/Row0", "Pick/PickBackground/Space"};
-        for (int i = 0; i < 3; ++i) {
-            const std::string slot = "Pick/PickBackground/Row0/Pick" + std::to_string(i);
-            paths.push_back(slot + "/Icon" + std::to_string(i));
-            paths.push_back(slot + "/Button" + std::to_string(i));
+    if (!node.is_object()) return;
+    if (node.contains("name") || node.contains("prefab")) {
+        std::string text = node.dump();
+        if (text.size() > LARGEST_COPY) {
+            auto [first, fresh] = seen.try_emplace(text, scene, where);
+            if (!fresh && first->second.first != scene && reported.insert(text).second)
+                problems.push_back({scene, where, "the same object as " + first->second.first + " " +
+                                                      first->second.second + ": make it a prefab both place"});
         }
-        for (const auto& path : paths)
-            if (platform::findObject(path) == nullptr) problem(path, "the shop panel lacks this object");
-        if (platform::Object* row = platform::findObject("Pick/PickBackground/Row0"))
-            if (row->getComponentsInChildren<platform::Image>().size() != 6)
-                problem("Pick/PickBackground/Row0", "the first row must hold exactly its three icons and three buttons");
-        hud->pick->setActive(false);
     }
+    for (const auto& [key, value] : node.items()) findCopies(value, scene, where + "." + key, seen, reported, problems);
 }
 
-// Every component of type T in the running scene, in hierarchy order.
-template <class T>
-std::vector<T*> allOf(engine::World& world) {
-    std::vector<T*> found;
-    world.tree().forEachRoot([&](const platform::Object& root) {
-        for (T* c : root.getComponentsInChildren<T>()) found.push_back(c);
-    });
-    return found;
-}
-
-// The job the scene's game mode calls for, with the fields it needs set and in range.
-void checkJob(int mode, engine::World& world, const std::string& scene, std::vector<ContentProblem>& problems) {
-    auto problem = [&](std::string where, std::string what) { problems.push_back({scene, std::move(where), std::move(what)}); };
-    auto distinctNames = [&](const std::vector<const platform::Object*>& objects, const char* what) {
-        std::set<std::string> names;
-        for (const auto* o : objects)
-            if (!names.insert(o->name()).second) problem(engine::ObjectTree::pathOf(*o), std::string(what) + " names must differ");
-    };
-    switch (mode) {
-        case 1: {
-            Choop* job = Choop::Instance();
-            if (job == nullptr) return problem("Choop", "a chop scene needs a live chop job");
-            if (int(job->strengthBarIndexes.size()) < job->choopsCount)
-                problem("Choop.strengthBarIndexes", "needs at least choopsCount entries");
-            if (!job->ax) problem("Choop.ax", "scene field not set");
-            HUD* hud = HUD::Instance();
-            std::vector<platform::Animation*> indicators;
-            if (hud != nullptr && hud->strengthBar) indicators = hud->strengthBar->getComponentsInChildren<platform::Animation>();
-            for (int index : job->strengthBarIndexes) {
-                const std::string clip = "StrengthIndicator" + std::to_string(index);
-                if (indicators.empty() || !indicators.front()->hasClip(clip)) problem("StrengthBar", "no indicator clip " + clip);
-                if (!platform::load<platform::Sprite>("UI/ChoopBar" + std::to_string(index)))
-                    problem("UI/ChoopBar" + std::to_string(index), "missing strength bar picture");
-            }
-            return;
+void checkNoCopies(const engine::ResourceStore& store, std::vector<ContentProblem>& problems) {
+    std::map<std::string, std::pair<std::string, std::string>> seen;
+    std::set<std::string> reported;
+    std::vector<std::string> scenes{"Boot"};
+    for (int level = 1; level <= Singleton::LEVELS_COUNT; ++level) scenes.push_back("Level" + std::to_string(level));
+    for (const auto& scene : scenes) {
+        const std::string file = store.sceneFile(scene);
+        if (file.empty()) continue;  // reported where the scene is opened
+        nlohmann::json objects;
+        try {
+            objects = engine::readJsonFile(file).value("objects", nlohmann::json::array());
+        } catch (const engine::ContentError&) {
+            continue;  // likewise
         }
-        case 2: {
-            Delivery* job = Delivery::Instance();
-            if (job == nullptr) return problem("Delivery", "a delivery scene needs a live delivery job");
-            if (job->packagesCount < 1) problem("Delivery.packagesCount", "must be at least 1");
-            std::vector<const platform::Object*> stops;
-            for (auto* collider : allOf<platform::Collider>(world))
-                if (collider->isTrigger() && &collider->object() != &job->object()) stops.push_back(&collider->object());
-            if (int(stops.size()) < job->packagesCount) problem("Delivery", "fewer stops than packagesCount");
-            distinctNames(stops, "stop");
-            return;
-        }
-        case 3: {
-            const auto feeds = allOf<Feed>(world);
-            if (feeds.empty()) return problem("Feed", "a feeding scene needs a Feed object");
-            for (auto* feed : feeds)
-                if (feed->foodCount < 1) problem(engine::ObjectTree::pathOf(feed->object()) + ".foodCount", "must be at least 1");
-            std::vector<const platform::Object*> food;
-            for (auto* body : allOf<platform::RigidBody2D>(world))
-                if (body->bodyType() == platform::BodyType2D::Dynamic) food.push_back(&body->object());
-            distinctNames(food, "food");
-            return;
-        }
-        case 4: {
-            Inspection* job = Inspection::Instance();
-            if (job == nullptr) return problem("Inspection", "an inspection scene needs a live inspection job");
-            if (job->bottles.size() < 2) problem("Inspection.bottles", "needs at least two bottles");
-            return;
-        }
-        case 5: {
-            const auto jobs = allOf<Paint>(world);
-            if (jobs.empty()) return problem("Paint", "a painting scene needs a painting tool");
-            if (!jobs.front()->material) problem("Paint.material", "scene field not set");
-            if (!jobs.front()->fence) problem("Paint.fence", "scene field not set");
-            if (jobs.front()->planesCount < 1) problem("Paint.fence", "the fence has no planes");
-            return;
-        }
-        case 6: {
-            const auto jobs = allOf<Regal>(world);
-            if (jobs.empty()) return problem("Regal", "a shelves scene needs the shelf job");
-            const Regal& job = *jobs.front();
-            if (job.canColors.size() < 3) problem("Regal.canColors", "needs at least three colours");
-            for (std::size_t i = 0; i < job.cans.size(); ++i) {
-                if (!job.cans[i]) {
-                    problem("Regal.cans", "can " + std::to_string(i) + " is not set");
-                    continue;
-                }
-                const std::string& name = job.cans[i]->name();
-                if (name.find("can") == std::string::npos || name.find(std::to_string(i)) == std::string::npos)
-                    problem(engine::ObjectTree::pathOf(*job.cans[i]), "a can's name holds \"can\" and its index");
-            }
-            return;
-        }
-        case 7: {
-            Mow* job = Mow::Instance();
-            if (job == nullptr) return problem("Mow", "a mowing scene needs a live mowing job");
-            if (!job->grass) problem("Mow.grass", "scene field not set");
-            if (job->grassCount < 1) problem("Mow.grass", "no grass to mow");
-            return;
-        }
-        default: return;
+        findCopies(objects, scene, "objects", seen, reported, problems);
     }
 }
 
@@ -279,20 +171,16 @@ void checkLevel(int level, const std::vector<std::string>& roots, std::vector<Co
     for (const auto& e : world.trace().events()) {
         if (e["event"] == "lookup.missed" && reported.insert("o:" + e["query"].get<std::string>()).second)
             problems.push_back({scene, e["query"], "looked up by a script but missing or hidden at that moment"});
+    }
+    LevelCheck check(world, scene, problems);
+    const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level));
+    hudSceneRules(check);
+    if (SceneRules jobRules = sceneRulesOf(mode)) jobRules(check);
+    if (platform::mainCamera() == nullptr) problems.push_back({scene, "Main Camera", "no active camera tagged MainCamera"});
+    // What the rules made the HUD and the job load: a name no resource answers.
+    for (const auto& e : world.trace().events())
         if (e["event"] == "resource.missing" && reported.insert("r:" + e["path"].get<std::string>()).second)
             problems.push_back({scene, e["path"], "a script loads this resource but there is none"});
-    }
-    checkHud(scene, problems);
-    checkJob(Singleton::gameModeOf(Singleton::sceneNumberOf(level)), world, scene, problems);
-    platform::Camera* camera = platform::mainCamera();
-    if (camera == nullptr) {
-        problems.push_back({scene, "Main Camera", "no active camera tagged MainCamera"});
-    } else if (const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level)); mode != 2 && mode != 5) {
-        // Every job but delivery and painting plays the camera's clip on a wrong move.
-        auto* shake = camera->object().getComponent<platform::Animation>();
-        if (shake == nullptr || shake->defaultClip().empty())
-            problems.push_back({scene, engine::ObjectTree::pathOf(camera->object()), "the main camera needs a failure clip"});
-    }
 }
 
 }  // namespace
@@ -300,20 +188,24 @@ void checkLevel(int level, const std::vector<std::string>& roots, std::vector<Co
 std::vector<ContentProblem> checkContent(const std::vector<std::string>& roots) {
     std::vector<ContentProblem> problems;
     engine::ResourceStore store(roots);
-    for (const auto& required : requiredResources()) {
+    std::vector<Required> required = generatedResources();
+    for (const auto& [path, entry] : store.entries())
+        if (entry.kind == engine::ResourceKind::Prefab) required.push_back({path, Kind::Prefab});
+    for (const auto& r : required) {
         std::shared_ptr<const platform::Resource> resource;
         try {
-            resource = store.load(required.path);
+            resource = store.load(r.path);
         } catch (const engine::ContentError& e) {
-            problems.push_back({"resources", required.path, e.what()});
+            problems.push_back({"resources", r.path, e.what()});
             continue;
         }
         if (!resource)
-            problems.push_back({"resources", required.path, std::string("missing ") + kindName(required.kind)});
-        else if (!hasKind(resource, required.kind))
-            problems.push_back({"resources", required.path, std::string("is not a ") + kindName(required.kind)});
+            problems.push_back({"resources", r.path, std::string("missing ") + kindName(r.kind)});
+        else if (!hasKind(resource, r.kind))
+            problems.push_back({"resources", r.path, std::string("is not a ") + kindName(r.kind)});
     }
     if (store.sceneFile("Boot").empty()) problems.push_back({"Boot", "scene", "the boot scene is missing"});
+    checkNoCopies(store, problems);
     for (int level = 1; level <= Singleton::LEVELS_COUNT; ++level) checkLevel(level, roots, problems);
     return problems;
 }

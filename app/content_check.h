@@ -1,7 +1,9 @@
 // The content check: every scene and the resource set against what the scripts
-// expect — scenes that load, the objects, labels, buttons and clips the HUD and the
-// jobs look up, scene fields set and in range, and every resource the game loads
-// present with the right type. `chorechamp check-content` prints each problem with
+// expect. It opens each level as the game would and runs the HUD's statement of what a
+// level must hold (hud/hud_scene_rules.h) and that of the level's job, stated beside the
+// job (jobs/scene_rules.h); every file the generators' catalogues name must load with
+// its kind, every prefab must read, and no object may be written out again in a second
+// scene (it belongs in a prefab). `chorechamp check-content` prints each problem with
 // its scene and object path; ctest runs it over the game's own content.
 #pragma once
 

@@ -80,6 +80,9 @@ int runCommand(Arguments& args) {
         }
     }
     if (!headless) {
+        // In the window no frame waits for a save's flush. Headless runs keep their saves
+        // inside the frame, so that their traces stay the same from run to run.
+        settings.writeInBackground = true;
         if (screenGiven) throw UsageError("--screen is for --headless: the window's size is the screen (--window WxH)");
         window.frames = framesGiven ? frames : 0;
         return runInWindow(window, settings, dataDirectory, inputFile, trace);

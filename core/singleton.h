@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,12 @@ public:
     void PlayBackgroundMusic();
     // Applies a changed sound setting to the music.
     void PauseBackgroundMusic();
-    // Routes a press on an in-scene button of the bottle-inspection job; defined with
-    // that job (jobs/inspection/button_ig.cpp), so the core never links the jobs.
+    // Routes a press on an in-scene button ("buttonOK", "buttonBad") to the routing the
+    // live bottle-inspection job handed over at its scene start, then plays the tap.
     void buttonHandler(std::string name);
+    void SetButtonRouting(std::function<void(const std::string& name)> routing);
     // Writes the progress to the save file; a failed write is reported and play goes on.
+    // Writes nothing (and says so) in a run whose start could not read the file.
     void SaveGame();
 
     // Scene number (1..28) and game mode (1..7) of a level.
@@ -71,6 +74,7 @@ public:
     static Save newPlayerSave();
 
 private:
+    std::function<void(const std::string& name)> buttonRouting;
     bool LoadGame();
 
     std::int32_t width = 0;
@@ -78,6 +82,10 @@ private:
     platform::Handle<platform::AudioSource> audioSource;
     std::int32_t lastLevel = 0;
     std::int32_t mode = 0;
+    // Set when the save file is there but could not be read or put aside: this run
+    // never writes over it.
+    bool saveHeld_ = false;
+    std::string heldReason_;
 };
 
 // Owned lists of 6 or fewer entries are filled up with false to exactly 7; longer

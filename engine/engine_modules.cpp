@@ -5,7 +5,7 @@
 #include "engine/motion/motion_system.h"
 #include "engine/physics2d/physics2d_system.h"
 #include "engine/physics3d/physics_system.h"
-#include "engine/physics3d/press_system.h"
+#include "engine/press_system.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -20,6 +20,9 @@ void installModules(World& world) {
     ModuleInstaller installer(world);
     installer.addComponentType("AudioSource", readAudioSource);
     installInterface(installer);
+    // Presses on scene objects belong to no one module: the physics modules join it with
+    // the tests of their colliders.
+    installer.addSystem(std::make_unique<PressSystem>(world));
     installPhysics3d(installer);
     installMotion(installer);
     installPhysics2D(installer);

@@ -102,13 +102,15 @@ nlohmann::json readJsonFile(const std::string& file) {
 
 ResourceStore::ResourceStore(const std::vector<std::string>& contentRoots) : roots_(contentRoots) {
     for (const auto& root : roots_) {
-        const fs::path base = fs::path(root) / "resources";
         std::error_code ec;
-        if (!fs::is_directory(base, ec)) continue;
+        // Resolved once: the files below are named relative to it by their spelling
+        // alone, where fs::relative would resolve both paths again for every file.
+        const fs::path base = fs::weakly_canonical(fs::path(root) / "resources", ec);
+        if (ec || !fs::is_directory(base, ec)) continue;
         for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
-            const std::string relative = fs::relative(it->path(), base, ec).generic_string();
+            const std::string relative = it->path().lexically_relative(base).generic_string();
             for (const auto& suffix : SUFFIXES) {
                 if (relative.size() <= suffix.text.size() || !relative.ends_with(suffix.text)) continue;
                 const std::string key = relative.substr(0, relative.size() - suffix.text.size());

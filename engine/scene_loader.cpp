@@ -179,8 +179,33 @@ private:
     std::set<std::string, std::less<>> used_;
 };
 
-const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",     "tag",        "active",   "position", "rotation",
-                                                        "scale",    "components", "children", "prefab"};
+const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",     "tag",      "active",   "position", "rotation",
+                                                        "scale",    "components", "children", "prefab",
+                                                        "fields",   "settings", "remove",   "overrides"};
+// What an instance may change of an object below its root, by path.
+const std::set<std::string, std::less<>> OVERRIDE_KEYS = {"name",  "tag",    "active",   "position", "rotation",
+                                                          "scale", "fields", "settings", "remove",   "children"};
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    if (path.empty()) return parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::string joinPath(const std::vector<std::string>& parts, std::size_t from) {
+    std::string path;
+    for (std::size_t i = from; i < parts.size(); ++i) path += (i == from ? "" : "/") + parts[i];
+    return path;
+}
+
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -195,40 +220,18 @@ std::unique_ptr<Object> SceneLoader::build(const json& spec, const std::string& 
                                            std::vector<PendingFields>& pending) {
     if (!spec.is_object()) throw ContentError(where + ": expected an object");
     for (const auto& [key, value] : spec.items())
-        if (!OBJECT_KEYS.contains(key)) throw ContentError(where + ": unknown key \"" + key + "\"");
+        if (!OBJECT_KEYS.contains(key)) throw ContentError(where + ": unknown key " + inQuotes(key));
+    if (spec.contains("prefab")) return buildInstance(spec, where, pending);
+    for (const char* key : {"fields", "settings", "remove", "overrides"})
+        if (spec.contains(key))
+            throw ContentError(where + ": only a prefab instance takes " + inQuotes(key) +
+                               " (an object's own scripts and components hold their settings)");
 
-    std::unique_ptr<Object> object;
-    if (spec.contains("prefab")) {
-        const json& ref = spec["prefab"];
-        if (!ref.is_string()) throw ContentError(where + ".prefab: expected a resource path");
-        auto prefab = std::dynamic_pointer_cast<const PrefabResource>(resources_.load(ref.get<std::string>()));
-        if (!prefab) throw ContentError(where + ".prefab: no prefab \"" + ref.get<std::string>() + "\"");
-        object = instantiate(prefab->tree(), "prefab " + prefab->path());
-        for (const char* key : {"components", "children"})
-            if (spec.contains(key))
-                throw ContentError(where + ": a prefab instance takes no \"" + std::string(key) + "\"");
-    } else {
-        const json& name = spec.value("name", json());
-        if (!name.is_string()) throw ContentError(where + ".name: every object needs a name");
-        object = std::make_unique<Object>(name.get<std::string>());
-    }
+    const json& name = spec.value("name", json());
+    if (!name.is_string()) throw ContentError(where + ".name: every object needs a name");
+    auto object = std::make_unique<Object>(name.get<std::string>());
     const std::string here = where + "(" + object->name() + ")";
-    if (spec.contains("name")) {
-        if (!spec["name"].is_string()) throw ContentError(here + ".name: expected a string");
-        object->setName(spec["name"].get<std::string>());
-    }
-    if (spec.contains("tag")) {
-        if (!spec["tag"].is_string()) throw ContentError(here + ".tag: expected a string");
-        object->setTag(spec["tag"].get<std::string>());
-    }
-    if (spec.contains("active")) {
-        if (!spec["active"].is_boolean()) throw ContentError(here + ".active: expected true or false");
-        object->setActive(spec["active"].get<bool>());
-    }
-    if (spec.contains("position")) object->setLocalPosition(readVector(spec["position"], here + ".position"));
-    if (spec.contains("rotation"))
-        object->setLocalRotation(platform::Quaternion::fromEulerDegrees(readVector(spec["rotation"], here + ".rotation")));
-    if (spec.contains("scale")) object->setLocalScale(readVector(spec["scale"], here + ".scale"));
+    applyFlags(*object, spec, here);
 
     if (spec.contains("components")) {
         const json& components = spec["components"];
@@ -264,13 +267,218 @@ std::unique_ptr<Object> SceneLoader::build(const json& spec, const std::string& 
             reader->second(*object, c, at);
         }
     }
-    if (spec.contains("children")) {
-        const json& children = spec["children"];
-        if (!children.is_array()) throw ContentError(here + ".children: expected an array");
-        for (std::size_t i = 0; i < children.size(); ++i)
-            ObjectTree::attachChild(*object, build(children[i], here + ".children[" + std::to_string(i) + "]", pending));
-    }
+    addChildren(*object, spec, here, pending);
     return object;
+}
+
+void SceneLoader::applyFlags(Object& object, const json& spec, const std::string& here) {
+    if (spec.contains("name")) {
+        if (!spec["name"].is_string()) throw ContentError(here + ".name: expected a string");
+        object.setName(spec["name"].get<std::string>());
+    }
+    if (spec.contains("tag")) {
+        if (!spec["tag"].is_string()) throw ContentError(here + ".tag: expected a string");
+        object.setTag(spec["tag"].get<std::string>());
+    }
+    if (spec.contains("active")) {
+        if (!spec["active"].is_boolean()) throw ContentError(here + ".active: expected true or false");
+        object.setActive(spec["active"].get<bool>());
+    }
+    if (spec.contains("position")) object.setLocalPosition(readVector(spec["position"], here + ".position"));
+    if (spec.contains("rotation"))
+        object.setLocalRotation(platform::Quaternion::fromEulerDegrees(readVector(spec["rotation"], here + ".rotation")));
+    if (spec.contains("scale")) object.setLocalScale(readVector(spec["scale"], here + ".scale"));
+}
+
+void SceneLoader::addChildren(Object& object, const json& spec, const std::string& here,
+                              std::vector<PendingFields>& pending) {
+    if (!spec.contains("children")) return;
+    const json& children = spec["children"];
+    if (!children.is_array()) throw ContentError(here + ".children: expected an array");
+    for (std::size_t i = 0; i < children.size(); ++i)
+        ObjectTree::attachChild(object, build(children[i], here + ".children[" + std::to_string(i) + "]", pending));
+}
+
+const PrefabResource& SceneLoader::prefabOf(const json& spec, const std::string& where) {
+    const json& ref = spec["prefab"];
+    if (!ref.is_string()) throw ContentError(where + ".prefab: expected a resource path");
+    auto prefab = std::dynamic_pointer_cast<const PrefabResource>(resources_.load(ref.get<std::string>()));
+    if (!prefab) throw ContentError(where + ".prefab: no prefab \"" + ref.get<std::string>() + "\"");
+    // The store keeps what it loaded, so the reference outlives this call.
+    return *prefab;
+}
+
+std::string SceneLoader::nameIn(const json& node, const std::string& where, int depth) {
+    if (!node.is_object()) return "";
+    if (node.contains("name") && node["name"].is_string()) return node["name"].get<std::string>();
+    if (!node.contains("prefab") || depth > 32) return "";
+    return nameIn(prefabOf(node, where).tree(), where, depth + 1);
+}
+
+json& SceneLoader::walk(json& node, const std::vector<std::string>& parts, std::size_t& at, const std::string& where) {
+    json* current = &node;
+    while (at < parts.size()) {
+        // A nested instance takes the rest of the path into its own prefab.
+        if (current->contains("prefab")) return *current;
+        json* next = nullptr;
+        if (current->contains("children") && (*current)["children"].is_array())
+            for (json& child : (*current)["children"])
+                if (nameIn(child, where) == parts[at]) {
+                    next = &child;
+                    break;
+                }
+        if (next == nullptr)
+            throw ContentError(where + ": no object " + inQuotes(parts[at]) +
+                               (at == 0 ? std::string(" below the instance's root")
+                                        : " below " + inQuotes(joinPath({parts.begin(), parts.begin() + long(at)}, 0))));
+        current = next;
+        ++at;
+    }
+    return *current;
+}
+
+void SceneLoader::patchSettings(json& tree, const std::string& path, const json& settings, const std::string& where) {
+    if (!settings.is_object()) throw ContentError(where + ": expected {\"ComponentType\": {...}}");
+    const auto parts = splitPath(path);
+    std::size_t at = 0;
+    json& node = walk(tree, parts, at, where);
+    if (node.contains("prefab")) {
+        json& entry = at == parts.size() ? node : node["overrides"][joinPath(parts, at)];
+        for (const auto& [type, values] : settings.items()) {
+            if (!values.is_object()) throw ContentError(where + "." + type + ": expected an object");
+            entry["settings"][type].update(values);
+        }
+        return;
+    }
+    for (const auto& [type, values] : settings.items()) {
+        const std::string place = where + "." + type;
+        if (!values.is_object()) throw ContentError(place + ": expected an object");
+        json* match = nullptr;
+        int count = 0;
+        if (node.contains("components") && node["components"].is_array())
+            for (json& c : node["components"])
+                if (c.is_object() && (c.value("type", json()) == type ||
+                                      (c.value("type", json()) == "Script" && c.value("script", json()) == type))) {
+                    match = &c;
+                    ++count;
+                }
+        if (count == 0) throw ContentError(place + ": the object has no " + type);
+        if (count > 1) throw ContentError(place + ": the object has " + std::to_string(count) + " of them; an override cannot tell them apart");
+        for (const auto& [key, value] : values.items()) {
+            if (key == "type" || key == "script") throw ContentError(place + "." + key + ": an override cannot change a component's type");
+            if (key == "fields") throw ContentError(place + ".fields: a script's fields go in the instance's \"fields\"");
+            (*match)[key] = value;
+        }
+    }
+}
+
+void SceneLoader::patchRemoval(json& tree, const std::string& path, const std::string& where) {
+    const auto parts = splitPath(path);
+    if (parts.empty()) throw ContentError(where + ": an instance cannot remove its own root (leave the instance out)");
+    std::size_t at = 0;
+    const std::vector<std::string> parentParts(parts.begin(), parts.end() - 1);
+    json& parent = walk(tree, parentParts, at, where);
+    if (parent.contains("prefab")) {
+        parent["remove"].push_back(joinPath(parts, at));
+        return;
+    }
+    json& children = parent["children"];
+    if (children.is_array())
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (nameIn(children[i], where) == parts.back()) {
+                children.erase(i);
+                return;
+            }
+    throw ContentError(where + ": no object " + inQuotes(path) + " to remove");
+}
+
+std::unique_ptr<Object> SceneLoader::buildInstance(const json& spec, const std::string& where,
+                                                   std::vector<PendingFields>& pending) {
+    const PrefabResource& prefab = prefabOf(spec, where);
+    if (spec.contains("components"))
+        throw ContentError(where + ": a prefab instance takes no \"components\" (set them with \"settings\")");
+    for (const auto& open : prefabsBeingBuilt_)
+        if (open == prefab.path()) throw ContentError(where + ".prefab: " + inQuotes(open) + " places itself inside itself");
+    const std::string here = where + "(" + nameIn(prefab.tree(), where) + ")";
+
+    // The root's own changes, then those of objects below it by path.
+    std::vector<std::pair<std::string, const json*>> entries{{"", &spec}};
+    std::vector<std::string> places{here};
+    if (spec.contains("overrides")) {
+        const json& overrides = spec["overrides"];
+        if (!overrides.is_object()) throw ContentError(here + ".overrides: expected {\"Path/To/Object\": {...}}");
+        for (const auto& [path, entry] : overrides.items()) {
+            const std::string at = here + ".overrides[" + inQuotes(path) + "]";
+            if (path.empty()) throw ContentError(at + ": the root's changes go on the instance itself");
+            if (!entry.is_object()) throw ContentError(at + ": expected an object");
+            for (const auto& [key, value] : entry.items())
+                if (!OVERRIDE_KEYS.contains(key)) throw ContentError(at + ": unknown key " + inQuotes(key));
+            entries.emplace_back(path, &entry);
+            places.push_back(at);
+        }
+    }
+
+    // Settings and removals change the prefab's tree before it is built; through a
+    // nested instance they are handed on to it.
+    json tree = prefab.tree();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& [path, entry] = entries[i];
+        if (entry->contains("settings")) patchSettings(tree, path, (*entry)["settings"], places[i] + ".settings");
+        if (entry->contains("remove")) {
+            const json& removals = (*entry)["remove"];
+            if (!removals.is_array()) throw ContentError(places[i] + ".remove: expected an array of object paths");
+            for (const json& r : removals) {
+                if (!r.is_string()) throw ContentError(places[i] + ".remove: expected an array of object paths");
+                patchRemoval(tree, path.empty() ? r.get<std::string>() : path + "/" + r.get<std::string>(),
+                             places[i] + ".remove");
+            }
+        }
+    }
+
+    // The prefab's own references run inside the prefab; the instance's run in the file
+    // that places it.
+    prefabsBeingBuilt_.push_back(prefab.path());
+    struct Close {
+        std::vector<std::string>& open;
+        ~Close() { open.pop_back(); }
+    } close{prefabsBeingBuilt_};
+    std::vector<PendingFields> own;
+    auto root = build(tree, here + " > prefab " + prefab.path(), own);
+    fill(own, {root.get()}, true);
+
+    // Every target is found before any is renamed, so one entry's new name cannot hide
+    // another's path.
+    std::vector<Object*> targets;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Object* target = resolvePath({root.get()}, entries[i].first, true);
+        if (target == nullptr) throw ContentError(places[i] + ": no object at " + inQuotes(entries[i].first) + " in the instance");
+        targets.push_back(target);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const json& entry = *entries[i].second;
+        applyFlags(*targets[i], entry, places[i]);
+        if (entry.contains("fields")) {
+            const json& fields = entry["fields"];
+            if (!fields.is_object()) throw ContentError(places[i] + ".fields: expected {\"ScriptType\": {...}}");
+            for (const auto& [type, values] : fields.items()) {
+                const std::string at = places[i] + ".fields." + type;
+                if (!values.is_object()) throw ContentError(at + ": expected an object");
+                platform::Behaviour* script = nullptr;
+                int count = 0;
+                for (std::size_t c = 0; c < targets[i]->componentCount(); ++c)
+                    if (auto* b = dynamic_cast<platform::Behaviour*>(&targets[i]->component(c));
+                        b != nullptr && b->typeName() == type) {
+                        script = b;
+                        ++count;
+                    }
+                if (count == 0) throw ContentError(at + ": the object has no " + type + " script");
+                if (count > 1) throw ContentError(at + ": the object has " + std::to_string(count) + " " + type + " scripts; an override cannot tell them apart");
+                pending.push_back({script, &values, at});
+            }
+        }
+        addChildren(*targets[i], entry, places[i], pending);
+    }
+    return root;
 }
 
 void SceneLoader::fill(const std::vector<PendingFields>& pending, const std::vector<Object*>& roots, bool prefabRoot) {

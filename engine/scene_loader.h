@@ -1,10 +1,18 @@
 // SceneLoader: builds object trees from scene and prefab files (JSON). A file lists
 // objects with their name, tag, active flag, transform, components and children; an
-// object may instead be an instance of a prefab resource. Script fields are filled from
-// the file after the whole tree is built, so references may point anywhere in it: an
-// object reference is a path from the file's roots (a prefab's own root is ""). Engine
-// component types register how they read themselves; scripts come from the registry.
-// Every fault is a ContentError naming the file and the place in it.
+// object may instead be an instance of a prefab resource, which changes what it places:
+//   {"prefab": "Prefabs/ChopRig", "position": [...],            the root's name, tag, flag, transform
+//    "fields": {"Choop": {"choopsCount": 6}},                   script fields, by script type
+//    "settings": {"AudioSource": {"volume": 0.5}},              component settings, by component type
+//    "children": [...], "remove": ["Log/Knot"],                 objects added, objects left out
+//    "overrides": {"Log/Top": {"active": false, ...}}}          the same, for objects below by path
+// Prefabs may place prefabs; an override's path runs on into them. Script fields are
+// filled after the whole tree is built, so references may point anywhere in it: an
+// object reference is a path from the roots of the file that wrote it (a prefab's own
+// root is ""). Engine component types register how they read themselves; scripts come
+// from the registry. Every fault is a ContentError naming the file, the instance and the
+// place in it. The World loads scenes through this; the resource store's prefabs are
+// instantiated through it.
 #pragma once
 
 #include <functional>
@@ -20,6 +28,7 @@
 
 namespace engine {
 
+class PrefabResource;
 class ResourceStore;
 
 class SceneLoader {
@@ -45,10 +54,24 @@ private:
     };
     std::unique_ptr<platform::Object> build(const nlohmann::json& spec, const std::string& where,
                                             std::vector<PendingFields>& pending);
+    std::unique_ptr<platform::Object> buildInstance(const nlohmann::json& spec, const std::string& where,
+                                                    std::vector<PendingFields>& pending);
+    void applyFlags(platform::Object& object, const nlohmann::json& spec, const std::string& here);
+    void addChildren(platform::Object& object, const nlohmann::json& spec, const std::string& here,
+                     std::vector<PendingFields>& pending);
+    const PrefabResource& prefabOf(const nlohmann::json& spec, const std::string& where);
+    // An object's name in a tree not yet built (a nested instance's is its prefab's).
+    std::string nameIn(const nlohmann::json& node, const std::string& where, int depth = 0);
+    nlohmann::json& walk(nlohmann::json& node, const std::vector<std::string>& parts, std::size_t& at,
+                         const std::string& where);
+    void patchSettings(nlohmann::json& tree, const std::string& path, const nlohmann::json& settings,
+                       const std::string& where);
+    void patchRemoval(nlohmann::json& tree, const std::string& path, const std::string& where);
     void fill(const std::vector<PendingFields>& pending, const std::vector<platform::Object*>& roots, bool prefabRoot);
 
     const platform::ScriptRegistry& scripts_;
     ResourceStore& resources_;
+    std::vector<std::string> prefabsBeingBuilt_;  // instances nest; none may hold itself
 };
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 //   4. presses on colliders and interface clicks;
 //   5. per-frame updates (onFrame) in hierarchy order, each script's scene start first
 //      if it has not had one;
-//   6. routines whose wait is over;
+//   6. routines whose wait is over, then the social-network stand-in's "initialised"
+//      reply once its frames have passed (its callback runs like a routine's step);
 //   7. animation (with clip events) and particles;
 //   8. deferred destroys;
 //   9. render.
@@ -22,9 +23,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/durable_file_writer.h"
 #include "engine/object_tree.h"
 #include "engine/resource_store.h"
 #include "engine/trace.h"
@@ -49,6 +52,9 @@ struct WorldSettings {
     // The SDK stand-ins append each call here; empty: dataDirectory + "/sdk-calls.jsonl".
     std::string sdkLogPath;
     bool writeSdkLog = true;
+    // Durable writes (the save file) on a writer thread, so that no frame waits for the
+    // disk; off, each write is done before writeFile returns (what tests read at once).
+    bool writeInBackground = false;
 };
 
 // The pointer state of one frame, as a phone or a mouse gives it.
@@ -139,10 +145,23 @@ public:
 
     void reportProblem(const std::string& message);
 
+    // A durable write of the whole file. At once: empty or the reason, traced as
+    // "file.written" or "file.writeFailed". In the background: traced as
+    // "file.writeRequested" now and, at the start of a later frame (or in finishWrites),
+    // as "file.written", "file.writeSuperseded" (newer bytes took its place) or
+    // "file.writeFailed" with a problem report; it returns empty.
+    std::string writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+    // Waits for the background writes asked for so far and traces how they ended. The
+    // destructor does it too: a world never ends with a save still on its way.
+    void finishWrites();
+
 private:
+    void traceFinishedWrites();
     void switchScene();
     void runFrameUpdates();
     void resumeRoutines();
+    // Step 6's end: the social-network stand-in answers initialise() when its frames are up.
+    void finishSocialInitialise();
     void logSdkCall(nlohmann::json call);
 
     struct RoutineEntry {
@@ -182,8 +201,11 @@ private:
 
     bool socialInitialising_ = false;
     bool socialInitialised_ = false;
+    bool sdkLogFailed_ = false;  // reported once, then the stand-ins go on without it
     long socialReadyFrame_ = 0;
     std::function<void()> socialCallback_;
+
+    std::unique_ptr<DurableFileWriter> writer_;  // with writeInBackground only
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ public:
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;
     void onSceneStart() override;
+    // Watches for taps on the shop's locked slots, which as buttons take none.
+    void onFrame() override;
 
     // Called by jobs.
     void SetHead(int headIndex, int bubbleIndex, const std::string& gameMode);
@@ -53,6 +56,10 @@ public:
     // The shop.
     void OnPickPressed(const std::string& mode);
     void OnPickButtonPressed(int index, int price, const std::string& mode);
+    // The live job of a kind hands over, at its scene start, what re-dresses it when the
+    // shop picks another item ("ax": Choop::ChangeAx, "car": Delivery::ChangeCar,
+    // "mower": Mow::ChangeMower), so the HUD never calls into the jobs.
+    void SetItemChanger(const std::string& mode, std::function<void()> change);
 
     const std::string& flowState() const { return state; }
     // True from "Repeat" until the level reopens: the pause flag must stay set.
@@ -79,6 +86,10 @@ private:
     int fillSlot(int item, platform::Button& slot, const std::vector<bool>& owned, int current,
                  const std::array<std::int32_t, 6>& prices, bool secondRow);
     void setSlotAction(platform::Button& slot, int item, int price, const std::string& mode);
+    void lockSlot(platform::Button& slot, int missing);
+    void showPurchase(const std::string& mode, int item);
+    platform::Routine ShakeLock(platform::Handle<platform::Object> lock, platform::Vector2 rest);
+    platform::Routine PurchaseMoment(platform::Handle<platform::Object> shown);
 
     std::map<std::string, platform::Handle<platform::Button>> buttonDict;
     // In registration order, which the first texts follow.
@@ -91,7 +102,16 @@ private:
     bool once = true;
     bool leaving = false;
     std::optional<std::vector<platform::Handle<platform::Object>>> runTimeObjects;
+    // The open shop's slots that the player cannot afford yet, with their padlocks.
+    struct LockedSlot {
+        platform::Handle<platform::Object> slot;
+        platform::Handle<platform::Object> lock;
+        platform::Vector2 rest;
+    };
+    std::vector<LockedSlot> lockedSlots;
+    bool pointerDown = false;
     platform::Handle<platform::AudioSource> audioSource;
+    std::map<std::string, std::function<void()>> itemChangers;
 };
 
 // Adds without overflowing: coins and levels stop at the top of the 32-bit range.

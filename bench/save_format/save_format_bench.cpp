@@ -1,6 +1,7 @@
 // Save file speed: encode and decode of a rich record in memory (compare with
-// save_format_mono_bench, Mono's BinaryFormatter on the same record), and a durable
-// save to disk beside a bare loop of the same system calls.
+// save_format_mono_bench, Mono's BinaryFormatter on the same record), a durable save
+// to disk beside a bare loop of the same system calls, and what a save costs the
+// caller when the writer thread makes it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "core/save_format.h"
 #include "engine/durable_file.h"
+#include "engine/durable_file_writer.h"
 
 namespace {
 
@@ -59,6 +61,21 @@ void DurableSave(benchmark::State& state) {
     if (!engine::writeFileDurably(path, bytes).empty()) state.SkipWithError("durable write failed");
 }
 BENCHMARK(DurableSave)->UseRealTime();
+
+// The caller's side of a save handed to the writer thread. Saves come as fast as the
+// loop goes, so most take a waiting one's place; the last one's finish is not timed.
+void DurableSaveOnWriterThread(benchmark::State& state) {
+  const ScratchDir dir;
+  const std::string path = (dir.path / "gamesave.save").string();
+  const auto bytes = chorechamp::encodeSave(richSave());
+  engine::DurableFileWriter writer;
+  for (auto _ : state) {
+    writer.write(path, bytes);
+    benchmark::DoNotOptimize(writer.takeFinished());
+  }
+  writer.finish();  // the loop's timing has ended here
+}
+BENCHMARK(DurableSaveOnWriterThread)->UseRealTime();
 
 // The floor for DurableSave: the same system calls with no checks worth the name.
 void PlainSystemCallSave(benchmark::State& state) {

@@ -32,6 +32,7 @@ std::vector<SoundEntry> makeCatalog() {
     effect("Firework", effects::firework);
     effect("Fail", effects::fail);
     effect("Paint", effects::paint);
+    effect("NotYet", effects::notYet);
     return entries;
 }
 

@@ -182,6 +182,18 @@ Buffer fail() {
     return finish(out, 0.05);
 }
 
+Buffer notYet() {
+    Rng rng(91);
+    // Two short muted notes, the second lower: a gentle "uh-uh", far lighter than a failure.
+    const SynthVoice voice{.wave = Wave::Pulse, .pulseWidth = 0.35, .octaveMix = 0.3, .attack = 0.004, .decay = 0.05,
+                           .sustain = 0.55, .release = 0.03, .cutoffHz = 800.0, .cutoffEnvHz = 700.0,
+                           .filterDecay = 0.05, .q = 1.0, .maxSeconds = 0.3};
+    Buffer out = renderSynth(voice, Note{midiToHz(64), 0.07, 0.85}, rng);  // E4
+    mixInto(out, renderSynth(voice, Note{midiToHz(60), 0.09, 1.0}, rng), samplesFor(0.11), 1.0);  // C4
+    fitTo(out, 0.26);
+    return finish(out, 0.03);
+}
+
 Buffer paint() {
     Rng rng(81);
     constexpr double kLength = 0.42;

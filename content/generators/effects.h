@@ -18,6 +18,7 @@ Buffer food();       // crunchy munch
 Buffer firework();   // whistle up, burst, crackle
 Buffer fail();       // descending "womp womp"
 Buffer paint();      // brush swish
+Buffer notYet();     // soft low "uh-uh": something not to be had yet
 }  // namespace effects
 
 }  // namespace chorechamp::sound

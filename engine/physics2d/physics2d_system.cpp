@@ -7,7 +7,7 @@
 
 #include "engine/object_tree.h"
 #include "engine/physics2d/polygon_pieces.h"
-#include "engine/physics3d/press_system.h"
+#include "engine/press_system.h"
 #include "platform/behaviour.h"
 #include "platform/camera.h"
 #include "platform/object.h"

@@ -5,7 +5,7 @@
 // which object's 2D collider lies under a point, and takes part in presses (frame step
 // 4): the main camera's ray meets a 2D collider where it crosses the plane z = the
 // collider's object's z, and the nearest of the 2D and 3D hits wins (see
-// engine/physics3d/press_system.h).
+// engine/press_system.h).
 //
 // Keeping in step, at the start of every fixed step (and of every query):
 //   - components sign themselves in when they are made; the system holds Handles and

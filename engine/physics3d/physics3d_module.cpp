@@ -19,7 +19,7 @@
 #include "engine/engine_modules.h"
 #include "engine/motion/component_settings.h"
 #include "engine/physics3d/physics_system.h"
-#include "engine/physics3d/press_system.h"
+#include "engine/press_system.h"
 #include "engine/physics3d/render_data.h"
 #include "engine/resource_store.h"
 #include "platform/camera.h"
@@ -182,13 +182,13 @@ void readSpriteRenderer(Object& object, const json& spec, const std::string& whe
 
 void installPhysics3d(ModuleInstaller& installer) {
     installer.addSystem(std::make_unique<Physics3dSystem>(installer.world()));
-    auto presses = std::make_unique<PressSystem>(installer.world());
-    presses->addPressTest([](platform::Vector2 point) -> std::optional<PressSystem::PressHit> {
-        auto hit = platform::raycastFromCamera(point);
-        if (!hit) return std::nullopt;
-        return PressSystem::PressHit{&hit->object(), hit->distance};
-    });
-    installer.addSystem(std::move(presses));
+    // The 3D colliders take part in presses: the main camera's ray, nearest hit.
+    if (auto* presses = installer.world().system<PressSystem>())
+        presses->addPressTest([](platform::Vector2 point) -> std::optional<PressSystem::PressHit> {
+            auto hit = platform::raycastFromCamera(point);
+            if (!hit) return std::nullopt;
+            return PressSystem::PressHit{&hit->object(), hit->distance};
+        });
     installer.addComponentType("BoxCollider", readBoxCollider);
     installer.addComponentType("SphereCollider", readSphereCollider);
     installer.addComponentType("MeshCollider", readMeshCollider);

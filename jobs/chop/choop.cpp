@@ -60,7 +60,13 @@ void Choop::declareFields(platform::FieldDeclarations& fields) {
 void Choop::onSceneStart() {
     instance = this;
     anim = object().getComponent<platform::Animation>();
-    if (HUD* h = HUD::Instance()) h->SetHead(2, 0, "I need to chop logs.");
+    if (HUD* h = HUD::Instance()) {
+        h->SetHead(2, 0, "I need to chop logs.");
+        h->SetItemChanger("ax", [] {
+            // Only while the job is live: it lets go of Instance() when it ends.
+            if (Choop* job = Choop::Instance()) job->ChangeAx();
+        });
+    }
     ChangeAx();
 }
 

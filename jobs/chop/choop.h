@@ -3,7 +3,8 @@
 // swing while the strength bar's indicator stands in the cutting zone cuts the log and
 // counts, any other swing misses and gets the HUD's wrong-move feedback. After
 // choopsCount cuts the level is finished. It also dresses the axe model in the chosen
-// axe (ChangeAx), which the shop calls again through Instance() while the job is live.
+// axe (ChangeAx), which it hands to the HUD's shop at scene start to call again while
+// the job is live.
 // The engine calls it; StrengthBarTrigger tells it where the indicator stands.
 #pragma once
 

@@ -71,7 +71,13 @@ void Delivery::onCreate() { instance = this; }
 
 void Delivery::onSceneStart() {
     if (contains(platform::operatingSystem(), "Windows")) SPEED *= 5.0f;
-    if (HUD* hud = HUD::Instance()) hud->SetHead(4, 1, "Deliver packages to customers.");
+    if (HUD* hud = HUD::Instance()) {
+        hud->SetHead(4, 1, "Deliver packages to customers.");
+        hud->SetItemChanger("car", [] {
+            // Only while the job is live: it lets go of Instance() when it ends.
+            if (Delivery* job = Delivery::Instance()) job->ChangeCar();
+        });
+    }
     ChangeCar();
 }
 

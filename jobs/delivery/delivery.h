@@ -4,7 +4,7 @@
 // (the stop goes, the customer's heart shows a second later, a small effect plays),
 // and the packagesCount-th finishes the job with confetti. It also dresses the car as
 // the player's chosen one (ChangeCar): at scene start, and when the shop picks another
-// car while the job is live — the shop reaches it through Instance().
+// car while the job is live — the job hands ChangeCar to the HUD's shop at scene start.
 #pragma once
 
 #include <string>

@@ -46,6 +46,16 @@ void Inspection::declareFields(platform::FieldDeclarations& fields) { fields.fie
 
 void Inspection::onSceneStart() {
     instance = this;
+    // The game manager routes the in-scene buttons' presses here (Singleton::buttonHandler).
+    if (Singleton* game = Singleton::Instance())
+        game->SetButtonRouting([](const std::string& name) {
+            Inspection* job = Inspection::Instance();
+            if (job == nullptr) return;
+            if (name == "buttonOK")
+                job->OnOkPressed();
+            else if (name == "buttonBad")
+                job->OnBadPressed();
+        });
     for (platform::ParticleSystem* system : object().getComponentsInChildren<platform::ParticleSystem>()) {
         if (contains(system->object().name(), "Small"))
             sys = system;

@@ -49,7 +49,13 @@ void Mow::onSceneStart() {
     if (grass) grassCount += countGrass(*grass);
     newPosition = object().position();
     if (contains(platform::operatingSystem(), "Windows")) SPEED *= 2.0f;
-    if (HUD* hud = HUD::Instance()) hud->SetHead(7, 0, "Mow the grass and avoid flowers.");
+    if (HUD* hud = HUD::Instance()) {
+        hud->SetHead(7, 0, "Mow the grass and avoid flowers.");
+        hud->SetItemChanger("mower", [] {
+            // Only while the job is live: it lets go of Instance() when it ends.
+            if (Mow* job = Mow::Instance()) job->ChangeMower();
+        });
+    }
     ChangeMower();
 }
 
@@ -83,7 +89,7 @@ void Mow::cutGrass(platform::Object& tuft) {
     HUD* hud = game != nullptr ? game->hud.get() : nullptr;
     if (hud != nullptr) hud->UpdateProgress(static_cast<float>(grassCuted) / static_cast<float>(grassCount));
 
-    if (auto bits = platform::load<platform::Prefab>("Prefabs/GrassParticle")) {
+    if (auto bits = platform::load<platform::Prefab>(GRASS_BITS)) {
         if (platform::Object* effect = platform::spawn(*bits)) {
             // On the lawn where the tuft stood, at the height the effect was made for.
             const platform::Vector3 at = tuft.position();

@@ -4,7 +4,7 @@
 // where it stood, the progress bar moves on) and the last counted one finishes the job
 // at once; the first flower it touches fails the job. It also dresses the mower as the
 // player's chosen one (ChangeMower): at scene start, and when the shop picks another
-// mower while the job is live — the shop reaches it through Instance().
+// mower while the job is live — the job hands ChangeMower to the HUD's shop at scene start.
 #pragma once
 
 #include "platform/behaviour.h"
@@ -19,6 +19,9 @@ class Mow : public platform::Behaviour {
 public:
     // The live mowing job, or none (from the finish on; a failure keeps it).
     static Mow* Instance();
+
+    // The burst of grass bits spawned where a tuft goes.
+    static constexpr const char* GRASS_BITS = "Prefabs/GrassParticle";
 
     // Set in the scene: the lawn searched for grass at start, and the success effect.
     platform::Handle<platform::Object> grass;

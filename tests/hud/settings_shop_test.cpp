@@ -1,6 +1,9 @@
 // The two settings on their buttons, the settings panel, and the shop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/hud/hud_test_support.h"
 
 namespace {
@@ -160,6 +163,127 @@ TEST(Shop, FirstOpeningAdjustmentsHappenOncePerSceneAndTheScrollResets) {
         EXPECT_EQ(background->getComponent<platform::VerticalLayout>()->spacing, 3.0f) << "not adjusted again";
         EXPECT_EQ(background->childCount(), 4u);
     }
+}
+
+// The six slot buttons in order, and the padlock on a slot, or none.
+std::vector<platform::Button*> slotButtons() {
+    return platform::findObject("Pick/PickBackground")->getComponentsInChildren<platform::Button>();
+}
+
+platform::Object* lockOn(const platform::Button* slot) { return slot->object().parent()->find("Lock"); }
+
+platform::Vector2 middleOf(const platform::Object& object) {
+    const auto r = object.getComponent<platform::RectTransform>()->screenRect();
+    return {r.left + r.width / 2, r.bottom + r.height / 2};
+}
+
+std::size_t notYetSounds(testing_support::TestGame& game) {
+    std::size_t n = 0;
+    for (const auto& e : game.events("audio.play")) n += e["clip"] == "Sounds/NotYet";
+    return n;
+}
+
+TEST(Shop, ItemsTheCoinsDoNotReachCarryAPadlockAndTheCoinsMissing) {
+    struct Case {
+        const char* kind;
+        std::int32_t money;
+        std::vector<std::string> missing;  // per slot; "" for no padlock
+    };
+    const Case cases[] = {
+        {"AxPick", 450, {"", "", "", "150 MORE", "350 MORE", "550 MORE"}},
+        {"AxPick", 1000, {"", "", "", "", "", ""}},  // a price equal to the coins is affordable
+        // The sixth mower is not in the shop yet: "SOON", and no padlock.
+        {"MowerPick", 0, {"", "200 MORE", "400 MORE", "600 MORE", "800 MORE", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " with " << c.money);
+        HudGame game({.money = c.money});
+        game->tapOn(c.kind);
+        const auto buttons = slotButtons();
+        ASSERT_EQ(buttons.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            platform::Object* lock = lockOn(buttons[i]);
+            ASSERT_EQ(lock != nullptr, !c.missing[i].empty());
+            if (lock == nullptr) continue;
+            EXPECT_EQ(lock->getComponent<platform::Image>()->sprite()->path(), "UI/Lock");
+            EXPECT_EQ(lock->find("Missing")->getComponent<platform::Text>()->text(), c.missing[i]);
+            EXPECT_FALSE(buttons[i]->interactable());
+            EXPECT_EQ(buttons[i]->object().getComponentInChildren<platform::Text>()->text(),
+                      "    " + std::to_string(200 * i)) << "the price stays as it reads";
+        }
+    }
+}
+
+TEST(Shop, OpeningAgainWithoutClosingCopiesNoPadlockIntoTheSecondRow) {
+    HudGame game({.money = 0});
+    game->tapOn("AxPick");
+    game.hud().OnPickPressed("ax");
+    // The newest second row (the earlier one stays: the panel expects to be closed first).
+    auto* background = platform::findObject("Pick/PickBackground");
+    const auto buttons = background->child(background->childCount() - 1).getComponentsInChildren<platform::Button>();
+    ASSERT_EQ(buttons.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const auto images = buttons[k]->object().parent()->getComponentsInChildren<platform::Image>();
+        ASSERT_EQ(images.size(), 3u) << "icon, button, one padlock";
+        EXPECT_EQ(images[0]->sprite()->path(), "UI/ax" + std::to_string(k + 3));
+        EXPECT_EQ(images[2]->object().name(), "Lock");
+    }
+}
+
+TEST(Shop, ATapOnALockedSlotAnswersNotYetAndNothingElse) {
+    for (const bool soundsOff : {false, true}) {
+        SCOPED_TRACE(soundsOff ? "sounds off" : "sounds on");
+        HudGame game({.money = 450, .disableSound = soundsOff});
+        game->tapOn("AxPick");
+        platform::Button* slot = slotButtons()[4];
+        platform::Object* lock = lockOn(slot);
+        ASSERT_NE(lock, nullptr);
+        auto* rect = lock->getComponent<platform::RectTransform>();
+        const platform::Vector2 rest = rect->anchoredPosition();
+        game->clearTrace();
+        game->tap(middleOf(slot->object()));
+        EXPECT_EQ(notYetSounds(*game), soundsOff ? 0u : 1u);
+        EXPECT_EQ(game->count("click"), 0u) << "no click action runs";
+        EXPECT_EQ(game.manager().money, 450);
+        EXPECT_EQ(game.manager().currentAx, 0);
+        EXPECT_TRUE(shown("Pick")) << "the panel stays open";
+        EXPECT_EQ(game->count("file.written"), 0u);
+        float widest = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            widest = std::max(widest, std::abs(rect->anchoredPosition().x - rest.x));
+            game->step();
+        }
+        EXPECT_GE(widest, 8.0f) << "the padlock shakes";
+        EXPECT_EQ(rect->anchoredPosition(), rest) << "and comes back to rest";
+        // An affordable slot beside it buys as ever, without the cue.
+        game->clearTrace();
+        game->tap(middleOf(slotButtons()[2]->object()));
+        EXPECT_EQ(game.manager().currentAx, 2);
+        EXPECT_EQ(notYetSounds(*game), 0u);
+    }
+}
+
+TEST(Shop, APurchaseShowsTheNewItemOnTheMainScreenForAMoment) {
+    HudGame game({.money = 450});
+    game->tapOn("AxPick");
+    game->tapOn("Pick/PickBackground/Row0/Pick2/Button2");
+    ASSERT_EQ(game.manager().currentAx, 2);
+    EXPECT_FALSE(shown("Pick"));
+    ASSERT_TRUE(shown("NewItem"));
+    EXPECT_EQ(spriteOf("NewItem"), "UI/ax2");
+    EXPECT_EQ(platform::findObject("NewItem")->parent(), &game.hud().object()) << "on the main screen";
+    game->step(60);
+    EXPECT_TRUE(shown("NewItem"));
+    game->step(30);
+    EXPECT_FALSE(shown("NewItem")) << "gone after its moment";
+
+    // Picking an item already owned is no purchase.
+    game->tapOn("AxPick");
+    game->tapOn("Pick/PickBackground/Row0/Pick0/Button0");
+    ASSERT_EQ(game.manager().currentAx, 0);
+    EXPECT_FALSE(shown("NewItem"));
 }
 
 }  // namespace

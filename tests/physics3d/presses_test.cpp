@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics3d/press_system.h"
+#include "engine/press_system.h"
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "tests/physics3d/contact_log.h"

@@ -1,7 +1,8 @@
 // The shop's item icons, UI/ax0 … ax5, UI/car0 … car5 and UI/mower0 … mower5: each is
 // the item's own 3D model rendered with the very materials the job dresses it in
 // (items.h), so the icon and the item in the scene always agree. Plus
-// UI/UndefinedIcon, the crate shown for an item that is not in the shop yet.
+// UI/UndefinedIcon, the crate shown for an item that is not in the shop yet, and
+// UI/Lock, the padlock on an item the player cannot afford yet.
 #include <cmath>
 
 #include "items.h"
@@ -56,6 +57,20 @@ void undefinedIcon(Canvas& c) {
     c.fill(mark, hex(0x4a90e2));
 }
 
+void lock(Canvas& c) {
+    const Color gold = hex(0xf2b134);
+    // The shackle: a thick arch standing in the body.
+    c.fill(strokeArc({80, 70}, 34, 36, kPi, kPi * 2, 22), ink());
+    c.fill(strokeArc({80, 70}, 34, 36, kPi, kPi * 2, 14), hex(0xb8c0cc));
+    for (const double x : {39.0, 107.0}) c.fill(rect(x, 66, 14, 16), hex(0xb8c0cc));
+    inked(c, roundedRect(30, 78, 100, 70, 14), gold, 5);
+    c.fill(rect(30, 78, 100, 12), shade(gold, -0.3f));  // a light band along the top
+    // The keyhole.
+    Path hole = circle({80, 106}, 10);
+    hole.add(rect(75, 106, 10, 24));
+    c.fill(hole, ink());
+}
+
 }  // namespace
 
 std::vector<SpriteEntry> shopSprites() {
@@ -72,6 +87,7 @@ std::vector<SpriteEntry> shopSprites() {
                        }});
     }
     out.push_back({"UI/UndefinedIcon", kIconSize, kIconSize, undefinedIcon});
+    out.push_back({"UI/Lock", 160, 160, lock});
     return out;
 }
 

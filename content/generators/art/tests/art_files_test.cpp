@@ -40,7 +40,7 @@ std::vector<Needed> neededByTheGame() {
     for (const char* name : {"EmojiLike", "EmojiAngry", "EmojiHeart"}) sprite(std::string("Sprites/") + name, 128, 128);
     for (const char* name : {"VibrationsOn", "VibrationsOff", "SoundOn", "SoundOff", "UndefinedIcon", "Coin", "Repeat",
                              "Close", "Settings", "TapHand", "Wrong", "Reward", "ProgressFrame", "ProgressFill", "Panel",
-                             "MenuButton"})
+                             "MenuButton", "Lock"})
         sprite(std::string("UI/") + name);
     for (const char* name : {"PickButton", "WatchButton", "PriceButton"}) sprite(std::string("UI/") + name, 290, 120);
     for (int n = 0; n <= 5; ++n) {

@@ -4,10 +4,11 @@
 // finds the nearest object under the point and calls Behaviour::onPress() on its
 // enabled scripts. Holding, dragging and releasing give nothing.
 //
-// Who is under the point: the main camera's ray meets the nearest enabled 3D collider
-// of an active object that does not ignore rays. Other modules join the same test
-// with addPressTest (the 2D physics module adds its colliders there); the nearest
-// answer of all wins, by distance from the camera.
+// Who is under the point: each physics module joins with addPressTest — the 3D module
+// with the main camera's ray against the enabled 3D colliders of active objects that do
+// not ignore rays, the 2D module with its colliders — and the nearest answer of all
+// wins, by distance from the camera. installModules makes the system, before the
+// modules that join it.
 //
 // Interface elements over the point take the press away from the world: the press
 // asks pointerOverInterface first, which answers no until the interface module sets

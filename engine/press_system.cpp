@@ -1,4 +1,4 @@
-#include "engine/physics3d/press_system.h"
+#include "engine/press_system.h"
 
 #include <algorithm>
 
