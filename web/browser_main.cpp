@@ -2,15 +2,16 @@
 // once the content has arrived and the save folder is read back from IndexedDB. It
 // opens the desktop front end's GameWindow on the page's canvas and lets the browser's
 // animation frames drive it, at most 60 game frames a second. From each frame's events
-// it sends vibrations to navigator.vibrate (where the browser has it) and, after the
-// save file was written, writes the save folder back to IndexedDB.
+// it sends vibrations to navigator.vibrate (where the browser has it) and the SDK
+// stand-ins' calls to the console, and, after the save file was written, writes the
+// save folder back to IndexedDB.
 //
 // The page passes what it knows as arguments:
 //   --os TEXT          the operating-system description made from the user agent
 //   --window WxH       the canvas in CSS pixels (SDL makes it devicePixelRatio times larger)
 //   --show-haptics     the edge glow for vibrations and haptic feedback
 //   --autoplay A-B     the autoplayer plays levels A to B (browser_autoplay.cpp)
-//   --benchmark        each frame's picture is finished before its time is taken
+//   --benchmark        with --autoplay: each level's frame times (bench/web)
 //
 // Functions the page calls (exported; see web/page.js):
 //   chorechamp_state()            the game's state as JSON, for the page and its tests
@@ -65,6 +66,10 @@ EM_JS(void, vibrate, (const char* durationsJson), {
     }
 });
 
+EM_JS(void, analyticsCall, (const char* json), {
+    if (Module.chorechampAnalytics) Module.chorechampAnalytics(UTF8ToString(json));
+});
+
 EM_JS(void, saveFolderChanged, (), {
     if (Module.chorechampSaveFolderChanged) Module.chorechampSaveFolderChanged();
 });
@@ -117,6 +122,11 @@ void hearFrame(const std::vector<nlohmann::json>& events) {
             vibrate(event["durations"].dump().c_str());
         } else if (name == "file.written" || name == "file.movedAside") {
             saved = true;
+        } else if (name == "sdk") {
+            // The analytics and social-network stand-ins' calls, to the console.
+            nlohmann::json call = event;
+            call.erase("event");
+            analyticsCall(call.dump().c_str());
         }
     }
     if (saved) saveFolderChanged();
@@ -127,8 +137,9 @@ engine::WorldSettings pageSettings(const std::string& operatingSystem) {
     settings.operatingSystem = operatingSystem;
     settings.dataDirectory = SAVE_FOLDER;
     settings.contentRoots = {"/content/source", "/content/built"};
-    // The analytics and social-network stand-ins write to the browser's console only.
-    settings.sdkLogPath = "/dev/analytics";
+    // The analytics and social-network stand-ins write to the browser's console only
+    // (hearFrame), never to a file.
+    settings.writeSdkLog = false;
     return settings;
 }
 
@@ -207,7 +218,7 @@ int main(int argc, char** argv) {
             else if (option == "--window")
                 std::tie(options.windowWidth, options.windowHeight) = parseSize(option, args.valueOf(option));
             else if (option == "--show-haptics") options.showHaptics = true;
-            // Each frame's picture finished before its time is taken (bench/web).
+            // Each level's frame times, with each picture finished (bench/web).
             else if (option == "--benchmark") options.finishEachFrame = true;
             else if (option == "--autoplay") autoplayLevels = web::parseLevelRange(args.valueOf(option));
             else throw UsageError("unknown option \"" + option + "\"");

@@ -22,7 +22,7 @@ inline constexpr const char* SAVE_FOLDER = "/save";
 extern desktop::GameWindow* shownGame;
 
 engine::WorldSettings pageSettings(const std::string& operatingSystem);
-// Vibrations to navigator.vibrate; a written save to IndexedDB.
+// Vibrations to navigator.vibrate; SDK calls to the console; a written save to IndexedDB.
 void hearFrame(const std::vector<nlohmann::json>& events);
 // On the page (its error line) and on the console.
 void reportFailure(const std::string& message);

@@ -72,16 +72,15 @@ async function firstMenuFrame(address) {
 async function frameTimes(address, width, height) {
   const browser = await startBrowser();
   try {
-    const tab = await openTab(browser.browser, {
-      viewport: { width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-      userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
-    });
+    // Not an Android agent: the game would scale its resolution down there.
+    const tab = await openTab(browser.browser);
+    await tab.page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await tab.page.goto(address + '?autoplay=22-28&benchmark=1&offline=no', { waitUntil: 'load' });
     await tab.page.waitForFunction(() => window.chorechamp && (window.chorechamp.autoplay || window.chorechamp.failure),
       { timeout: 30 * 60 * 1000, polling: 1000 });
     const done = await tab.page.evaluate(() => window.chorechamp.autoplay);
     check(done && done.status === 0, 'the autoplayer did not finish levels 22-28: ' + JSON.stringify(done) + '\n' + tab.lines.slice(-10).join('\n'));
-    console.log(`frame times at ${width}x${height} (update and render, each picture finished; goal at 540x960: median 16.7 ms, p99 33 ms):`);
+    console.log(`frame times at ${width}x${height} (goal at 540x960: median 16.7 ms, p99 33 ms frame to frame):`);
     for (const line of tab.lines.filter((l) => l.startsWith('frame times'))) console.log('  ' + line);
   } finally {
     await browser.close();
