@@ -76,9 +76,14 @@ async function frameTimes(address, width, height) {
     const tab = await openTab(browser.browser);
     await tab.page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await tab.page.goto(address + '?autoplay=22-28&benchmark=1&offline=no', { waitUntil: 'load' });
-    await tab.page.waitForFunction(() => window.chorechamp && (window.chorechamp.autoplay || window.chorechamp.failure),
-      { timeout: 30 * 60 * 1000, polling: 1000 });
-    const done = await tab.page.evaluate(() => window.chorechamp.autoplay);
+    // Short questions, often: a slow page answers each within the protocol's timeout.
+    const until = Date.now() + 40 * 60 * 1000;
+    let done = null;
+    while (!done && Date.now() < until) {
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      done = await tab.page.evaluate(() => window.chorechamp && (window.chorechamp.autoplay ||
+        (window.chorechamp.failure && { status: -1, why: window.chorechamp.failure })));
+    }
     check(done && done.status === 0, 'the autoplayer did not finish levels 22-28: ' + JSON.stringify(done) + '\n' + tab.lines.slice(-10).join('\n'));
     console.log(`frame times at ${width}x${height} (goal at 540x960: median 16.7 ms, p99 33 ms frame to frame):`);
     for (const line of tab.lines.filter((l) => l.startsWith('frame times'))) console.log('  ' + line);
