@@ -19,10 +19,9 @@ std::map<std::string, SceneLoader::ComponentReader, std::less<>>& componentReade
     return readers;
 }
 
-// The object at an exact path (inactive objects included) among the file's roots; with
-// a prefab, paths start below its root and "" is the root itself.
-Object* resolvePath(const std::vector<Object*>& roots, const std::string& path, bool prefabRoot) {
+std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
+    if (path.empty()) return parts;
     std::size_t start = 0;
     while (true) {
         const auto slash = path.find('/', start);
@@ -30,12 +29,28 @@ Object* resolvePath(const std::vector<Object*>& roots, const std::string& path, 
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
+    return parts;
+}
+
+std::string joinPath(const std::vector<std::string>& parts, std::size_t from) {
+    std::string path;
+    for (std::size_t i = from; i < parts.size(); ++i) path += (i == from ? "" : "/") + parts[i];
+    return path;
+}
+
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+// The object at an exact path (inactive objects included) among the file's roots; with
+// a prefab, paths start below its root and "" is the root itself.
+Object* resolvePath(const std::vector<Object*>& roots, const std::string& path, bool prefabRoot) {
+    const std::vector<std::string> parts = splitPath(path);
     Object* current = nullptr;
     std::size_t index = 0;
     if (prefabRoot) {
         current = roots.front();
         if (path.empty()) return current;
     } else {
+        if (parts.empty()) return nullptr;
         for (Object* r : roots)
             if (r->name() == parts[0]) {
                 current = r;
@@ -169,26 +184,6 @@ const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",     "tag",      
 const std::set<std::string, std::less<>> OVERRIDE_KEYS = {"name",  "tag",    "active",   "position", "rotation",
                                                           "scale", "fields", "settings", "remove",   "children"};
 
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    if (path.empty()) return parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return parts;
-}
-
-std::string joinPath(const std::vector<std::string>& parts, std::size_t from) {
-    std::string path;
-    for (std::size_t i = from; i < parts.size(); ++i) path += (i == from ? "" : "/") + parts[i];
-    return path;
-}
-
-std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
