@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,8 +15,8 @@
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/job_player.h"
 #include "app/game_scripts.h"
+#include "app/preset_save.h"
 #include "core/analytics.h"
-#include "core/save_format.h"
 #include "core/singleton.h"
 #include "engine/world.h"
 #include "hud/hud.h"
@@ -38,10 +37,7 @@ public:
 };
 
 engine::WorldSettings settingsFor(const std::string& data, int level) {
-    chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
-    save.currentLevel = level;
-    const auto bytes = chorechamp::encodeSave(save);
-    std::ofstream(data + "/gamesave.save", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    chorechamp::writePresetSave(data, chorechamp::newPlayerAt(level));
     engine::WorldSettings settings;
     settings.contentRoots = {CHORECHAMP_SOURCE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR};
     settings.dataDirectory = data;
