@@ -7,6 +7,8 @@
 // the tests replay it; `run --record` writes it.
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,7 +19,12 @@ namespace chorechamp {
 
 class InputScript {
 public:
-    // Throws std::runtime_error naming the file and line for anything malformed.
+    // The longest line read; a recorded frame is well under a hundred bytes.
+    static constexpr std::size_t MAX_LINE_BYTES = 64 * 1024;
+
+    // Reads a regular file or a pipe line by line. Throws std::runtime_error naming the
+    // file (and the line, FILE:LINE, for anything malformed in one); anything else, a
+    // directory or a device, is refused before reading.
     static InputScript read(const std::string& file);
     static InputScript parse(const std::string& text, const std::string& source);
 
@@ -25,6 +32,10 @@ public:
     void apply(engine::World& world, long frame);
 
 private:
+    // Adds one line of the script; `where` is FILE:LINE.
+    void addLine(const std::string& line, const std::string& where);
+    static InputScript readStream(std::istream& in, const std::string& source);
+
     struct Line {
         std::optional<engine::InputFrame> input;
         std::optional<bool> applicationPaused;

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "engine/content_error.h"
+#include "engine/trace.h"
 
 namespace {
 
@@ -16,20 +17,10 @@ const char* const USAGE =
     "  autoplay  plays levels as a player would (autoplay --help)\n"
     "  screenshot  renders a level offscreen into a PNG (screenshot --help)\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Runs one command; its exit code, or 2 for a wrong argument and 1 for anything else
+// that stopped it.
+int runCommandNamed(const std::string& command, chorechamp::Arguments& args) {
     using namespace chorechamp;
-    if (argc < 2) {
-        std::cerr << USAGE;
-        return 2;
-    }
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << USAGE;
-        return 0;
-    }
-    Arguments args(argc, argv, 2);
     const char* usage = USAGE;
     try {
         if (command == "run") {
@@ -63,4 +54,24 @@ int main(int argc, char** argv) {
         std::cerr << "chorechamp: " << e.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace chorechamp;
+    if (argc < 2) {
+        std::cerr << USAGE;
+        return 2;
+    }
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << USAGE;
+        return 0;
+    }
+    Arguments args(argc, argv, 2);
+    const int code = runCommandNamed(command, args);
+    // A trace cut off by a full disk was said when it happened; the run may have gone
+    // well, but what it was asked to write is not all there.
+    return code == 0 && engine::Trace::writeFailed() ? 1 : code;
 }

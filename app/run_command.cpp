@@ -39,6 +39,7 @@ int runCommand(Arguments& args) {
     std::string inputFile;
     engine::WorldSettings settings;
     settings.operatingSystem = hostOperatingSystem();
+    settings.writeInBackground = true;  // no frame waits for a save's flush
     WindowRunOptions window;
     bool framesGiven = false;
     bool screenGiven = false;

@@ -1,7 +1,6 @@
 // chorechamp save: shows or writes a save file, for players' support and for tests.
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -31,14 +30,13 @@ std::string ownedText(const std::vector<bool>& owned) {
     return text;
 }
 
-// Reads a save file; nothing when it does not exist, a runtime_error when unreadable.
+// Reads a save file; nothing when there is no such file, a runtime_error for anything
+// else that is not a readable save (an I/O error too: then nothing is known of the file).
 std::optional<Save> readSaveFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::string error;
-    auto bytes = engine::readWholeFile(file, &error);
-    if (!bytes) throw std::runtime_error(file + ": " + error);
-    auto decoded = decodeSave(*bytes);
+    engine::FileRead read = engine::readFileRetrying(file);
+    if (read.outcome == engine::ReadOutcome::Missing) return std::nullopt;
+    if (read.outcome != engine::ReadOutcome::Read) throw std::runtime_error(file + ": " + read.error);
+    auto decoded = decodeSave(read.bytes);
     if (!decoded.save) throw std::runtime_error(file + ": not a readable save file: " + decoded.error);
     return decoded.save;
 }

@@ -117,34 +117,52 @@ void Singleton::PauseBackgroundMusic() {
 
 bool Singleton::LoadGame() {
     const std::string path = saveFilePath();
+    // A run that died mid-save left its temporary beside the file; nothing of ours
+    // writes before this point.
+    platform::removeStaleTemporaries(path);
     Save save = newPlayerSave();
     bool existed = false;
-    if (platform::fileExists(path)) {
-        std::string error;
-        auto bytes = platform::readFile(path, &error);
-        SaveDecodeResult decoded;
-        if (bytes) {
-            decoded = decodeSave(*bytes);
-            error = decoded.error;
-        }
+    using Outcome = platform::FileContents::Outcome;
+    const platform::FileContents file = platform::readFile(path);
+    std::string damage;
+    if (file.outcome == Outcome::Read) {
+        SaveDecodeResult decoded = decodeSave(file.bytes);
         if (decoded.save) {
             save = std::move(*decoded.save);
             existed = true;
         } else {
-            // Never overwrite what we cannot read: put it aside, then start afresh.
-            const std::string base = path + ".unreadable-" + utcTimestamp();
-            std::string aside = base;
-            std::string moveError = platform::moveFileAside(path, aside);
-            for (int n = 2; !moveError.empty() && platform::fileExists(aside) && n < 100; ++n) {
-                aside = base + "-" + std::to_string(n);
-                moveError = platform::moveFileAside(path, aside);
-            }
-            platform::reportProblem("the save file " + path + " cannot be read (" + error + "); " +
-                                    (moveError.empty() ? "it was moved to " + aside
-                                                       : "it could not be moved aside: " + moveError) +
-                                    "; starting with a new player's progress");
-            save = newPlayerSave();
+            damage = decoded.error;
         }
+    } else if (file.outcome == Outcome::Unusable) {
+        damage = file.error;
+    } else if (file.outcome == Outcome::Failed) {
+        // The file may hold the player's whole progress: leave it alone, write nothing
+        // over it in this run, and let the next start read it again.
+        saveHeld_ = true;
+        heldReason_ = file.error;
+        platform::reportProblem("the save file " + path + " cannot be read just now (" + file.error +
+                                "); playing with a new player's progress, leaving the file as it is and saving "
+                                "nothing over it in this run; the next start tries again");
+    }
+    if (!damage.empty()) {
+        // Never overwrite what we cannot read: put it aside, then start afresh.
+        const std::string base = path + ".unreadable-" + utcTimestamp();
+        std::string aside = base;
+        std::string moveError = platform::moveFileAside(path, aside);
+        for (int n = 2; !moveError.empty() && platform::fileExists(aside) && n < 100; ++n) {
+            aside = base + "-" + std::to_string(n);
+            moveError = platform::moveFileAside(path, aside);
+        }
+        if (!moveError.empty()) {
+            // Still where it was: keep it safe from our saves as well.
+            saveHeld_ = true;
+            heldReason_ = "it could not be moved aside";
+        }
+        platform::reportProblem("the save file " + path + " cannot be read (" + damage + "); " +
+                                (moveError.empty() ? "it was moved to " + aside
+                                                   : "it could not be moved aside: " + moveError +
+                                                         "; nothing is saved over it in this run") +
+                                "; starting with a new player's progress");
     }
     currentLevel = save.currentLevel;
     money = save.money;
@@ -175,6 +193,11 @@ void Singleton::SaveGame() {
     save.currentMower = currentMower;
     save.money = money;
     const std::string path = saveFilePath();
+    if (saveHeld_) {
+        platform::reportProblem("not saved: the save file " + path + " was not read at the start (" + heldReason_ +
+                                ") and is left as it is until the next start");
+        return;
+    }
     const std::string error = platform::writeFile(path, encodeSave(save));
     if (!error.empty()) platform::reportProblem("the game could not be saved to " + path + ": " + error);
 }

@@ -60,6 +60,7 @@ public:
     void buttonHandler(std::string name);
     void SetButtonRouting(std::function<void(const std::string& name)> routing);
     // Writes the progress to the save file; a failed write is reported and play goes on.
+    // Writes nothing (and says so) in a run whose start could not read the file.
     void SaveGame();
 
     // Scene number (1..28) and game mode (1..7) of a level.
@@ -81,6 +82,10 @@ private:
     platform::Handle<platform::AudioSource> audioSource;
     std::int32_t lastLevel = 0;
     std::int32_t mode = 0;
+    // Set when the save file is there but could not be read or put aside: this run
+    // never writes over it.
+    bool saveHeld_ = false;
+    std::string heldReason_;
 };
 
 // Owned lists of 6 or fewer entries are filled up with false to exactly 7; longer

@@ -92,7 +92,13 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
     SDL_Event event;
     // Minimised, the game waits as a phone's does in the background, once it has heard
     // that it went there.
+#ifdef __EMSCRIPTEN__
+    // A hidden page gets no animation frames: nothing waits here (SDL's wait would
+    // need the whole frame unwound by asyncify).
+    const bool waiting = false;
+#else
     const bool waiting = minimised_ && !pauseToDeliver_;
+#endif
     while (waiting ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) return std::nullopt;
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id()) handleWindowEvent(event.window.event);
@@ -113,6 +119,7 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
     if (audio_) audio_->follow(*world_, events);
     const double now = secondsBetween(opened_, Clock::now());
     if (options_.showHaptics) haptics_->notice(events, now);
+    if (options_.heard) options_.heard(events);
     // What this frame added has been heard; memory stays flat over a long session.
     world_->trace().clear();
     const Clock::time_point updated = Clock::now();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/antialiasing.h"
 #include "engine/world.h"
@@ -46,6 +47,9 @@ public:
         bool showHaptics = false;
         std::string recordFile;  // writes the played pointer input here
         Antialiasing antialiasing = Antialiasing::Auto;
+        // Hears each frame's events before they are let go (the browser's page sends
+        // vibrations to the device and saves on to its storage from them).
+        std::function<void(const std::vector<nlohmann::json>& events)> heard;
     };
 
     // None, with the reason in error, when no window opens. The world is made once the

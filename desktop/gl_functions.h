@@ -44,6 +44,7 @@ namespace desktop {
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)        \
     X(PFNGLFINISHPROC, Finish)                                          \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)        \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)              \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                  \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                        \
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                      \

@@ -1,6 +1,7 @@
 #include "desktop/gl_program.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -81,30 +82,66 @@ GLint GlProgram::uniform(const char* name) {
 namespace {
 
 // The next smaller mipmap level: each pixel the mean of the (up to) four below it.
-// Averaging is right because the pixels are premultiplied.
+// Averaging is right because the pixels are premultiplied. A row's pixels past the
+// edge of an odd size repeat its last one. Made for every sprite and label at their
+// first use, so it runs over whole rows rather than pixel by pixel.
 std::vector<unsigned char> halve(const unsigned char* pixels, int width, int height, int& halfWidth, int& halfHeight) {
     halfWidth = std::max(1, width / 2);
     halfHeight = std::max(1, height / 2);
     std::vector<unsigned char> half(std::size_t(halfWidth) * std::size_t(halfHeight) * 4);
-    for (int y = 0; y < halfHeight; ++y)
-        for (int x = 0; x < halfWidth; ++x)
-            for (int c = 0; c < 4; ++c) {
-                unsigned sum = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        const int sx = std::min(width - 1, x * 2 + dx);
-                        const int sy = std::min(height - 1, y * 2 + dy);
-                        sum += pixels[(std::size_t(sy) * std::size_t(width) + std::size_t(sx)) * 4 + std::size_t(c)];
-                    }
-                half[(std::size_t(y) * std::size_t(halfWidth) + std::size_t(x)) * 4 + std::size_t(c)] = static_cast<unsigned char>((sum + 2) / 4);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    for (int y = 0; y < halfHeight; ++y) {
+        const unsigned char* upper = pixels + std::size_t(std::min(height - 1, y * 2)) * rowBytes;
+        const unsigned char* lower = pixels + std::size_t(std::min(height - 1, y * 2 + 1)) * rowBytes;
+        unsigned char* out = half.data() + std::size_t(y) * std::size_t(halfWidth) * 4;
+        for (int x = 0; x < halfWidth; ++x) {
+            const std::size_t left = std::size_t(std::min(width - 1, x * 2)) * 4;
+            const std::size_t right = std::size_t(std::min(width - 1, x * 2 + 1)) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const unsigned sum = unsigned(upper[left + c]) + upper[right + c] + lower[left + c] + lower[right + c];
+                out[std::size_t(x) * 4 + c] = static_cast<unsigned char>((sum + 2) / 4);
             }
+        }
+    }
     return half;
+}
+
+int nextPowerOfTwo(int size) {
+    int power = 1;
+    while (power < size) power *= 2;
+    return power;
+}
+
+// The picture in the corner of one whose sides are powers of two, its last column
+// and row repeated into the rest so filtering at its edges sees what clamping would.
+std::vector<unsigned char> padded(const unsigned char* pixels, int width, int height, int paddedWidth, int paddedHeight) {
+    std::vector<unsigned char> out(std::size_t(paddedWidth) * std::size_t(paddedHeight) * 4);
+    const std::size_t rowBytes = std::size_t(width) * 4, paddedRowBytes = std::size_t(paddedWidth) * 4;
+    for (int y = 0; y < paddedHeight; ++y) {
+        unsigned char* row = out.data() + std::size_t(y) * paddedRowBytes;
+        std::memcpy(row, pixels + std::size_t(std::min(y, height - 1)) * rowBytes, rowBytes);
+        for (int x = width; x < paddedWidth; ++x) std::memcpy(row + std::size_t(x) * 4, row + rowBytes - 4, 4);
+    }
+    return out;
 }
 
 }  // namespace
 
 GlTexture::GlTexture(int width, int height, const unsigned char* pixels, bool mipmaps)
     : width_(width), height_(height) {
+    // Every texture has sides that are powers of two: a software rasteriser builds a
+    // shader of its own for each kind of texture size it samples, and each costs the
+    // first frames a compile. The picture fills the corner the uv scale names.
+    const int paddedWidth = nextPowerOfTwo(width), paddedHeight = nextPowerOfTwo(height);
+    uvScale_[0] = float(width) / float(paddedWidth);
+    uvScale_[1] = float(height) / float(paddedHeight);
+    std::vector<unsigned char> copy;
+    if (paddedWidth != width || paddedHeight != height) {
+        copy = padded(pixels, width, height, paddedWidth, paddedHeight);
+        pixels = copy.data();
+        width = paddedWidth;
+        height = paddedHeight;
+    }
     gl.GenTextures(1, &id_);
     gl.BindTexture(GL_TEXTURE_2D, id_);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -41,7 +41,9 @@ private:
     std::map<std::string, GLint, std::less<>> locations_;
 };
 
-// A 2D texture of premultiplied RGBA pixels, bottom row first.
+// A 2D texture of premultiplied RGBA pixels, bottom row first. Its sides may be
+// larger than the picture's (see the constructor): uvScale() is the share of the
+// texture the picture fills, which every texture coordinate is multiplied by.
 class GlTexture {
 public:
     GlTexture(int width, int height, const unsigned char* pixels, bool mipmaps);
@@ -52,9 +54,11 @@ public:
     void bind() const { gl.BindTexture(GL_TEXTURE_2D, id_); }
     int width() const { return width_; }
     int height() const { return height_; }
+    const float* uvScale() const { return uvScale_; }
 
 private:
     GLuint id_ = 0;
+    float uvScale_[2] = {1, 1};
     int width_ = 0;
     int height_ = 0;
 };

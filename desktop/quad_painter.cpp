@@ -35,7 +35,8 @@ void QuadPainter::begin(const glm::mat4& transform) {
 void QuadPainter::draw(const GlTexture& texture, const QuadRect& where, const QuadRect& uv, const float tint[4]) {
     texture.bind();
     gl.Uniform4f(rect_, where.x, where.y, where.width, where.height);
-    gl.Uniform4f(uvRect_, uv.x, uv.y, uv.width, uv.height);
+    const float* scale = texture.uvScale();
+    gl.Uniform4f(uvRect_, uv.x * scale[0], uv.y * scale[1], uv.width * scale[0], uv.height * scale[1]);
     gl.Uniform4f(tint_, tint[0], tint[1], tint[2], tint[3]);
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
 }

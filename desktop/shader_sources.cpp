@@ -80,6 +80,24 @@ void main() {
 )",
 };
 
+// A picture of the game's resolution scaled onto the window's letterbox, filtered
+// linearly; drawn with one triangle over the viewport, made from the vertex number.
+const ShaderSource SCALE_SHADER = {
+    "scale",
+    R"(out vec2 uv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+    R"(in vec2 uv;
+uniform sampler2D picture;
+out vec4 fragment;
+void main() { fragment = texture(picture, uv); }
+)",
+};
+
 const ShaderSource GLOW_SHADER = {
     "glow",
     // One triangle that covers the viewport, made from the vertex number alone.

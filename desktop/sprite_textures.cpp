@@ -9,7 +9,7 @@ namespace desktop {
 
 SpriteTextures::SpriteTextures() {
     const unsigned char white[4] = {255, 255, 255, 255};
-    white_ = std::make_unique<GlTexture>(1, 1, white, false);
+    white_ = std::make_unique<GlTexture>(1, 1, white, true);
 }
 
 const GlTexture& SpriteTextures::of(const std::shared_ptr<const platform::Sprite>& sprite) {

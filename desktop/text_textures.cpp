@@ -64,7 +64,10 @@ const GlTexture* TextTextures::of(const TextLook& look) {
                     std::memcpy(pixels.data() + std::size_t(rgba->h - 1 - y) * row, source + std::size_t(y) * std::size_t(rgba->pitch), row);
                 SDL_UnlockSurface(rgba);
                 premultiplyAlpha(pixels.data(), pixels.size() / 4);
-                entry.texture = std::make_unique<GlTexture>(rgba->w, rgba->h, pixels.data(), false);
+                // With mipmaps like the sprites, so both are drawn by one shader variant
+                // (on a software rasteriser each costs a compile); at its own size a label
+                // samples only its full-size level.
+                entry.texture = std::make_unique<GlTexture>(rgba->w, rgba->h, pixels.data(), true);
             }
             SDL_FreeSurface(rgba);
             SDL_FreeSurface(rendered);

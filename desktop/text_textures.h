@@ -4,10 +4,10 @@
 // few seconds are let go, so a changing coin count does not pile up textures.
 #pragma once
 
-#include <compare>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "desktop/gl_program.h"
 #include "platform/ui.h"
@@ -22,7 +22,11 @@ struct TextLook {
     bool bold = false;
     platform::TextAlignment alignment = platform::TextAlignment::Center;
     int wrapWidth = 0;  // pixels; lines longer than this break at spaces (0: never)
-    auto operator<=>(const TextLook&) const = default;
+    // Spelled out: libc++ 14 (the browser build's) has no <=> for std::string.
+    bool operator<(const TextLook& other) const {
+        return std::tie(text, pixelSize, bold, alignment, wrapWidth) <
+               std::tie(other.text, other.pixelSize, other.bold, other.alignment, other.wrapWidth);
+    }
 };
 
 class TextTextures {

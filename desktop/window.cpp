@@ -7,6 +7,8 @@
 
 namespace desktop {
 
+// The browser's canvas opens in browser_window.cpp.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // SDL's video drivers that draw where no one can see: they run the game invisibly.
@@ -116,6 +118,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     else SDL_GL_SetSwapInterval(0);
     return made;
 }
+#endif
 
 Window::~Window() {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
@@ -146,12 +149,14 @@ ViewMapping Window::mapping(int gameWidth, int gameHeight) const {
     return m;
 }
 
+#ifndef __EMSCRIPTEN__
 bool Window::vsyncPacesSixty() const {
     if (SDL_GL_GetSwapInterval() != 1) return false;
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return false;
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
+#endif
 
 std::string Window::rendererName() const {
     const auto* name = gl.GetString(GL_RENDERER);

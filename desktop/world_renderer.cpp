@@ -18,7 +18,7 @@ bool isSoftwareRenderer(const std::string& rendererName) {
 }  // namespace
 
 WorldRenderer::WorldRenderer(Antialiasing antialiasing)
-    : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_), glowProgram_(GLOW_SHADER) {
+    : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_) {
     gl.GenVertexArrays(1, &emptyArray_);
     bool smooth = antialiasing == Antialiasing::On;
     if (antialiasing == Antialiasing::Auto) {
@@ -39,7 +39,8 @@ void WorldRenderer::releaseFramebuffers() {
     gl.DeleteRenderbuffers(1, &colour_);
     gl.DeleteRenderbuffers(1, &depth_);
     gl.DeleteRenderbuffers(1, &resolvedColour_);
-    framebuffer_ = resolved_ = colour_ = depth_ = resolvedColour_ = 0;
+    gl.DeleteTextures(1, &pictureTexture_);
+    framebuffer_ = resolved_ = colour_ = depth_ = resolvedColour_ = pictureTexture_ = 0;
 }
 
 void WorldRenderer::ensureFramebuffer(int width, int height) {
@@ -52,11 +53,23 @@ void WorldRenderer::ensureFramebuffer(int width, int height) {
         gl.BindRenderbuffer(GL_RENDERBUFFER, buffer);
         gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
     };
-    storage(colour_, samples_, GL_RGBA8);
     storage(depth_, samples_, GL_DEPTH_COMPONENT24);
     gl.GenFramebuffers(1, &framebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    if (samples_ > 0) {
+        storage(colour_, samples_, GL_RGBA8);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    } else {
+        // A texture, so present() can scale it with a shader of its own.
+        gl.GenTextures(1, &pictureTexture_);
+        gl.BindTexture(GL_TEXTURE_2D, pictureTexture_);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureTexture_, 0);
+    }
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (samples_ > 0) {
@@ -105,20 +118,43 @@ void WorldRenderer::present(const std::optional<EdgeGlow>& glow) {
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, picture);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl.Viewport(0, 0, mapping_.drawableWidth, mapping_.drawableHeight);
-        gl.ClearColor(0, 0, 0, 1);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
+        // Black bars only where the picture leaves some: a phone's lowered resolution
+        // fills the whole window, and a software rasteriser pays for every pixel cleared.
+        if (box != PixelRect{0, 0, mapping_.drawableWidth, mapping_.drawableHeight}) {
+            gl.ClearColor(0, 0, 0, 1);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+        }
         const bool sameSize = box.width == width_ && box.height == height_;
-        gl.BlitFramebuffer(0, 0, width_, height_, box.x, box.y, box.x + box.width, box.y + box.height,
-                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        if (sameSize || samples_ > 0) {
+            gl.BlitFramebuffer(0, 0, width_, height_, box.x, box.y, box.x + box.width, box.y + box.height,
+                               GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        } else {
+            // Scaled by drawing: the same linear filtering as a blit, which a software
+            // rasteriser does at half the speed and with a shader compile of its own.
+            if (!scaleProgram_) scaleProgram_ = std::make_unique<GlProgram>(SCALE_SHADER);
+            gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl.Disable(GL_BLEND);
+            gl.Disable(GL_DEPTH_TEST);
+            gl.Viewport(box.x, box.y, box.width, box.height);
+            scaleProgram_->use();
+            gl.Uniform1i(scaleProgram_->uniform("picture"), 0);
+            gl.ActiveTexture(GL_TEXTURE0);
+            gl.BindTexture(GL_TEXTURE_2D, pictureTexture_);
+            gl.BindVertexArray(emptyArray_);
+            gl.DrawArrays(GL_TRIANGLES, 0, 3);
+            gl.BindVertexArray(0);
+        }
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     if (glow && glow->strength > 0.0f) {
         gl.Enable(GL_BLEND);
         gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glowProgram_.use();
-        gl.Uniform4f(glowProgram_.uniform("area"), float(box.x), float(box.y), float(box.width), float(box.height));
-        gl.Uniform3f(glowProgram_.uniform("colour"), glow->colour[0], glow->colour[1], glow->colour[2]);
-        gl.Uniform1f(glowProgram_.uniform("strength"), glow->strength);
+        // Made at the first glow: most runs show none, and every program costs the start.
+        if (!glowProgram_) glowProgram_ = std::make_unique<GlProgram>(GLOW_SHADER);
+        glowProgram_->use();
+        gl.Uniform4f(glowProgram_->uniform("area"), float(box.x), float(box.y), float(box.width), float(box.height));
+        gl.Uniform3f(glowProgram_->uniform("colour"), glow->colour[0], glow->colour[1], glow->colour[2]);
+        gl.Uniform1f(glowProgram_->uniform("strength"), glow->strength);
         gl.Viewport(box.x, box.y, box.width, box.height);
         gl.BindVertexArray(emptyArray_);
         gl.DrawArrays(GL_TRIANGLES, 0, 3);

@@ -9,7 +9,9 @@
 // With anti-aliasing the picture is drawn with four samples a pixel into a framebuffer
 // of its own and resolved on presenting. Without it, a picture the size of the window
 // is drawn straight into the window: a software rasteriser spends a tenth of a second
-// compiling the blits of the first presented frame, most of a cold start.
+// compiling the blits of the first presented frame, most of a cold start. A picture
+// of another size goes into a texture; drawn onto the window by a small shader, which
+// on a software rasteriser is quicker than a scaled blit and looks the same.
 #pragma once
 
 #include <memory>
@@ -56,7 +58,8 @@ private:
     TextTextures texts_;
     SceneRenderer scene_;
     InterfaceRenderer interface_;
-    GlProgram glowProgram_;
+    std::unique_ptr<GlProgram> glowProgram_;   // made when first needed
+    std::unique_ptr<GlProgram> scaleProgram_;  // made when first needed
     GLuint emptyArray_ = 0;
     // The game's own framebuffer, when the picture is not drawn into the window: with
     // anti-aliasing drawn with several samples a pixel, so the models' edges stay
@@ -70,6 +73,7 @@ private:
     GLuint depth_ = 0;
     GLuint resolved_ = 0;
     GLuint resolvedColour_ = 0;
+    GLuint pictureTexture_ = 0;  // the colour of the plain framebuffer
     int width_ = 0;
     int height_ = 0;
 };

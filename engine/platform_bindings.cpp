@@ -1,6 +1,8 @@
 // The platform functions the game calls, bound to the current World and its headless
 // back ends.
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "engine/durable_file.h"
 #include "engine/object_tree.h"
@@ -102,21 +104,35 @@ void progressionEvent(ProgressionStatus status, std::string_view progression) {
 const std::string& persistentDataPath() { return world().settings().dataDirectory; }
 
 bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    // Used to find a free name: anything there, even a dangling link, takes the name.
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::string* error) {
-    return engine::readWholeFile(path, error);
+FileContents readFile(const std::string& path) {
+    engine::FileRead read = engine::readFileRetrying(path);
+    FileContents contents;
+    contents.bytes = std::move(read.bytes);
+    contents.error = std::move(read.error);
+    switch (read.outcome) {
+        case engine::ReadOutcome::Read: contents.outcome = FileContents::Outcome::Read; break;
+        case engine::ReadOutcome::Missing: contents.outcome = FileContents::Outcome::Missing; break;
+        case engine::ReadOutcome::Unusable: contents.outcome = FileContents::Outcome::Unusable; break;
+        case engine::ReadOutcome::Failed:
+            contents.outcome = FileContents::Outcome::Failed;
+            world().trace().add("file.readFailed", {{"path", path}, {"reason", contents.error}});
+            break;
+    }
+    return contents;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    for (const std::string& name : engine::removeStaleTemporaries(path))
+        world().trace().add("file.staleTemporaryRemoved", {{"path", path}, {"name", name}});
 }
 
 std::string writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string error = engine::writeFileDurably(path, bytes);
-    if (error.empty())
-        world().trace().add("file.written", {{"path", path}, {"bytes", bytes.size()}});
-    else
-        world().trace().add("file.writeFailed", {{"path", path}, {"reason", error}});
-    return error;
+    return world().writeFile(path, bytes);
 }
 
 std::string moveFileAside(const std::string& from, const std::string& to) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/content_error.h"
@@ -18,7 +19,8 @@ struct Suffix {
     ResourceKind kind;
 };
 constexpr Suffix SUFFIXES[] = {
-    {".wav", ResourceKind::AudioClip},        {".png", ResourceKind::Sprite},
+    {".wav", ResourceKind::AudioClip},        {".ogg", ResourceKind::AudioClip},
+    {".png", ResourceKind::Sprite},
     {".mesh.json", ResourceKind::Mesh},       {".material.json", ResourceKind::Material},
     {".prefab.json", ResourceKind::Prefab},
 };
@@ -50,6 +52,37 @@ float wavDuration(const std::string& file) {
     return 0;
 }
 
+std::uint64_t littleEndian(std::string_view bytes, std::size_t at, int width) {
+    std::uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+// Playing time of an Ogg Vorbis file: the last page's granule position (its count of
+// samples) over the rate in the identification header; 0 when either is not found.
+float oggDuration(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string_view all(bytes);
+    const auto identification = all.substr(0, 256).find("\x01vorbis");
+    if (!all.starts_with("OggS") || identification == std::string_view::npos || identification + 16 > all.size())
+        return 0;
+    const auto rate = littleEndian(all, identification + 12, 4);
+    // The last page is the last "OggS" whose header and segments end exactly at the
+    // end of the file (the same four bytes may also occur inside audio data).
+    for (auto at = all.rfind("OggS"); at != std::string_view::npos;
+         at = at == 0 ? std::string_view::npos : all.rfind("OggS", at - 1)) {
+        if (at + 27 > all.size()) continue;
+        const std::size_t segments = std::uint8_t(all[at + 26]);
+        if (at + 27 + segments > all.size()) continue;
+        std::size_t end = at + 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i) end += std::uint8_t(all[at + 27 + i]);
+        if (end != all.size()) continue;
+        return rate == 0 ? 0.0f : float(double(littleEndian(all, at + 6, 8)) / double(rate));
+    }
+    return 0;
+}
+
 std::string lastPart(std::string_view path) {
     const auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -69,13 +102,15 @@ nlohmann::json readJsonFile(const std::string& file) {
 
 ResourceStore::ResourceStore(const std::vector<std::string>& contentRoots) : roots_(contentRoots) {
     for (const auto& root : roots_) {
-        const fs::path base = fs::path(root) / "resources";
         std::error_code ec;
-        if (!fs::is_directory(base, ec)) continue;
+        // Resolved once: the files below are named relative to it by their spelling
+        // alone, where fs::relative would resolve both paths again for every file.
+        const fs::path base = fs::weakly_canonical(fs::path(root) / "resources", ec);
+        if (ec || !fs::is_directory(base, ec)) continue;
         for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
-            const std::string relative = fs::relative(it->path(), base, ec).generic_string();
+            const std::string relative = it->path().lexically_relative(base).generic_string();
             for (const auto& suffix : SUFFIXES) {
                 if (relative.size() <= suffix.text.size() || !relative.ends_with(suffix.text)) continue;
                 const std::string key = relative.substr(0, relative.size() - suffix.text.size());
@@ -96,7 +131,8 @@ std::shared_ptr<const platform::Resource> ResourceStore::load(std::string_view p
     std::shared_ptr<const platform::Resource> made;
     switch (entry->second.kind) {
         case ResourceKind::AudioClip:
-            made = std::make_shared<ClipResource>(key, lastPart(key), file, wavDuration(file));
+            made = std::make_shared<ClipResource>(key, lastPart(key), file,
+                                                  file.ends_with(".ogg") ? oggDuration(file) : wavDuration(file));
             break;
         case ResourceKind::Sprite:
             made = std::make_shared<SpriteResource>(key, lastPart(key), file);

@@ -1,6 +1,6 @@
 // ResourceStore: every resource under the content folders' "resources/" trees, by
 // path without extension ("Sounds/Tap" is resources/Sounds/Tap.wav). The extension
-// gives the type: .wav audio clip, .png sprite, .mesh.json mesh, .material.json
+// gives the type: .wav or .ogg audio clip, .png sprite, .mesh.json mesh, .material.json
 // material, .prefab.json prefab. Resources are read on first load and then shared.
 #pragma once
 

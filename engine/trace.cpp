@@ -1,20 +1,47 @@
 #include "engine/trace.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 namespace engine {
 
-Trace::~Trace() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+namespace {
+std::atomic<bool> anyWriteFailed{false};
+}  // namespace
+
+Trace::~Trace() { closeFile(); }
+
+bool Trace::writeFailed() { return anyWriteFailed.load(); }
 
 std::string Trace::openFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return "cannot write the trace file " + path + ": " + std::strerror(errno);
-    if (file_ != nullptr) std::fclose(file_);
+    closeFile();
     file_ = f;
+    filePath_ = path;
+    fileError_.clear();
     return {};
+}
+
+void Trace::fileFailed(int error) {
+    if (!fileError_.empty()) return;
+    fileError_ = "the trace file " + filePath_ + " could not be written (" +
+                 std::strerror(error != 0 ? error : EIO) + "): it is cut off";
+    anyWriteFailed = true;
+    std::cerr << "chorechamp: " << fileError_ << "\n";
+}
+
+std::string Trace::closeFile() {
+    if (file_ != nullptr) {
+        errno = 0;
+        if (std::fflush(file_) != 0 || std::ferror(file_)) fileFailed(errno);
+        errno = 0;
+        if (std::fclose(file_) != 0) fileFailed(errno);
+        file_ = nullptr;
+    }
+    return fileError_;
 }
 
 void Trace::add(std::string_view event, nlohmann::json fields) {
@@ -22,10 +49,10 @@ void Trace::add(std::string_view event, nlohmann::json fields) {
     line["frame"] = frame_;
     line["event"] = event;
     for (auto& [key, value] : fields.items()) line[key] = std::move(value);
-    if (file_ != nullptr) {
-        const std::string text = line.dump();
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::fputc('\n', file_);
+    if (file_ != nullptr && fileError_.empty()) {
+        const std::string text = line.dump() + "\n";
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_)) fileFailed(errno);
     }
     if (keepInMemory_) events_.push_back(std::move(line));
 }

@@ -1,7 +1,8 @@
 // Trace: the record of everything observable the game asked of the engine — scenes
 // loaded, resolutions, audio, vibrations, haptics, SDK calls, files written, texts and
 // objects shown. Each event carries the frame number. Tests read the events in memory;
-// `chorechamp run --trace FILE` writes them as one JSON line each. Back ends and
+// `chorechamp run --trace FILE` writes them as one JSON line each, and exits 1 when the
+// file could not take them all. Back ends and
 // components add events; nothing in the game sees this class.
 #pragma once
 
@@ -23,6 +24,12 @@ public:
 
     // Also writes every event, as it happens, to this file; empty on success.
     std::string openFile(const std::string& path);
+    // Flushes and closes the file (the destructor does it too). A write that failed, now
+    // or before, is said once on stderr, and then the trace file is cut off there: the
+    // reason comes back here, and writeFailed() is set for the rest of the process, so
+    // the command exits 1 at the end instead of claiming a full trace.
+    std::string closeFile();
+    static bool writeFailed();
 
     void setFrame(long frame) { frame_ = frame; }
     // fields holds the event's own members; "frame" and "event" are added.
@@ -40,6 +47,10 @@ private:
     bool keepInMemory_ = true;
     std::vector<nlohmann::json> events_;
     std::FILE* file_ = nullptr;
+    std::string filePath_;
+    std::string fileError_;
+
+    void fileFailed(int error);
 };
 
 }  // namespace engine

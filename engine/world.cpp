@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/content_error.h"
+#include "engine/durable_file.h"
 #include "engine/engine_modules.h"
 #include "engine/scene_loader.h"
 
@@ -36,10 +37,12 @@ World::World(WorldSettings settings, const platform::ScriptRegistry& scripts)
     if (settings_.sdkLogPath.empty() && !settings_.dataDirectory.empty())
         settings_.sdkLogPath = settings_.dataDirectory + "/sdk-calls.jsonl";
     pendingScene_ = settings_.firstScene;
+    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>();
     installModules(*this);
 }
 
 World::~World() {
+    finishWrites();
     for (auto& r : routines_) r.handle.destroy();
     routines_.clear();
     currentWorld = previous_;
@@ -70,6 +73,7 @@ void World::step() {
     // Time is a product, not a running sum, so long runs do not drift.
     time_ = double(frame_ - 1) * double(FRAME_SECONDS);
     trace_.setFrame(frame_);
+    if (writer_) traceFinishedWrites();
 
     if (pendingScene_) switchScene();                           // 1
     input_ = pendingInput_;                                     // 2
@@ -192,13 +196,13 @@ void World::setTargetFrameRate(int fps) {
 }
 
 void World::logSdkCall(nlohmann::json call) {
-    if (settings_.writeSdkLog && !settings_.sdkLogPath.empty()) {
-        if (std::FILE* f = std::fopen(settings_.sdkLogPath.c_str(), "a")) {
-            nlohmann::json line = call;
-            line["frame"] = frame_;
-            const std::string text = line.dump() + "\n";
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::fclose(f);
+    if (settings_.writeSdkLog && !settings_.sdkLogPath.empty() && !sdkLogFailed_) {
+        nlohmann::json line = call;
+        line["frame"] = frame_;
+        // Never through a link planted in the data directory (durable_file.h).
+        if (std::string error = appendToFile(settings_.sdkLogPath, line.dump() + "\n"); !error.empty()) {
+            sdkLogFailed_ = true;
+            reportProblem("the SDK calls are no longer logged: " + error);
         }
     }
     trace_.add("sdk", std::move(call));
@@ -223,6 +227,39 @@ void World::analyticsInitialise() { logSdkCall({{"sdk", "analytics"}, {"call", "
 
 void World::analyticsProgression(platform::analytics::ProgressionStatus status, std::string_view progression) {
     logSdkCall({{"sdk", "analytics"}, {"call", "progression"}, {"status", statusName(status)}, {"progression", progression}});
+}
+
+std::string World::writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (writer_) {
+        trace_.add("file.writeRequested", {{"path", path}, {"bytes", bytes.size()}});
+        writer_->write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        return {};
+    }
+    std::string error = writeFileDurably(path, bytes);
+    if (error.empty())
+        trace_.add("file.written", {{"path", path}, {"bytes", bytes.size()}});
+    else
+        trace_.add("file.writeFailed", {{"path", path}, {"reason", error}});
+    return error;
+}
+
+void World::finishWrites() {
+    if (!writer_) return;
+    writer_->finish();
+    traceFinishedWrites();
+}
+
+void World::traceFinishedWrites() {
+    for (const auto& done : writer_->takeFinished()) {
+        if (done.superseded) {
+            trace_.add("file.writeSuperseded", {{"path", done.path}, {"bytes", done.bytes}});
+        } else if (done.error.empty()) {
+            trace_.add("file.written", {{"path", done.path}, {"bytes", done.bytes}});
+        } else {
+            trace_.add("file.writeFailed", {{"path", done.path}, {"reason", done.error}});
+            reportProblem("the game could not be saved to " + done.path + ": " + done.error);
+        }
+    }
 }
 
 void World::reportProblem(const std::string& message) {

@@ -23,9 +23,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/durable_file_writer.h"
 #include "engine/object_tree.h"
 #include "engine/resource_store.h"
 #include "engine/trace.h"
@@ -50,6 +52,9 @@ struct WorldSettings {
     // The SDK stand-ins append each call here; empty: dataDirectory + "/sdk-calls.jsonl".
     std::string sdkLogPath;
     bool writeSdkLog = true;
+    // Durable writes (the save file) on a writer thread, so that no frame waits for the
+    // disk; off, each write is done before writeFile returns (what tests read at once).
+    bool writeInBackground = false;
 };
 
 // The pointer state of one frame, as a phone or a mouse gives it.
@@ -140,7 +145,18 @@ public:
 
     void reportProblem(const std::string& message);
 
+    // A durable write of the whole file. At once: empty or the reason, traced as
+    // "file.written" or "file.writeFailed". In the background: traced as
+    // "file.writeRequested" now and, at the start of a later frame (or in finishWrites),
+    // as "file.written", "file.writeSuperseded" (newer bytes took its place) or
+    // "file.writeFailed" with a problem report; it returns empty.
+    std::string writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+    // Waits for the background writes asked for so far and traces how they ended. The
+    // destructor does it too: a world never ends with a save still on its way.
+    void finishWrites();
+
 private:
+    void traceFinishedWrites();
     void switchScene();
     void runFrameUpdates();
     void resumeRoutines();
@@ -185,8 +201,11 @@ private:
 
     bool socialInitialising_ = false;
     bool socialInitialised_ = false;
+    bool sdkLogFailed_ = false;  // reported once, then the stand-ins go on without it
     long socialReadyFrame_ = 0;
     std::function<void()> socialCallback_;
+
+    std::unique_ptr<DurableFileWriter> writer_;  // with writeInBackground only
 };
 
 }  // namespace engine

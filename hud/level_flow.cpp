@@ -121,10 +121,7 @@ platform::Routine HUD::RepeatLevel() {
     // No skip, and no tap sound from it, in the second before the level reopens.
     if (platform::Button* skip = button("Skip")) skip->removeAllClickActions();
     co_await platform::seconds(1.0f);
-    if (Singleton* game = Singleton::Instance()) {
-        game->gamePaused = true;
-        game->OpenLevel();
-    }
+    if (Singleton* game = Singleton::Instance()) game->OpenLevel();
 }
 
 void HUD::RewardedAdSuccess() {

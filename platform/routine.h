@@ -5,9 +5,22 @@
 // Keep routines flat: a routine awaits waits, never another routine.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+// libc++ 14 (emscripten's) has coroutines only in <experimental/coroutine>, where
+// clang 14 also looks for them; its names are brought into std:: so that routines read
+// the same on every compiler.
+#if __has_include(<coroutine>)
+#include <coroutine>
+#else
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 
 namespace platform {
 

@@ -1,7 +1,10 @@
 // chorechamp autoplay: plays levels headless through the real input path, from the
 // menu's tap to the end screen's tap, and says how each level ended.
+#include <signal.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
@@ -44,12 +47,39 @@ constexpr long MAX_FRAMES_PER_ATTEMPT = 60L * 120;  // two minutes of play
 // The window was closed while the autoplayer played.
 struct WindowClosed {};
 
+// SIGINT or SIGTERM while the autoplayer plays in its scratch directory: the run stops
+// at the next frame and unwinds, so the directory goes with it, and then the signal
+// ends the process as it would have.
+volatile std::sig_atomic_t stopSignal = 0;
+void rememberStopSignal(int signal) { stopSignal = signal; }
+struct Stopped {};
+
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        struct sigaction action {};
+        action.sa_handler = rememberStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &action, &previous_[i]);
+    }
+    ~StopOnSignals() {
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &previous_[i], nullptr);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    static constexpr std::array<int, 2> SIGNALS = {SIGINT, SIGTERM};
+    std::array<struct sigaction, 2> previous_{};
+};
+
 struct Run {
     AutoplayStage& stage;
     engine::World& world;
     long frames = 0;
 
     void step(const engine::InputFrame& input) {
+        if (stopSignal != 0) throw Stopped{};
         if (!stage.step(input)) throw WindowClosed{};
         ++frames;
     }
@@ -271,8 +301,10 @@ int autoplayCommand(Arguments& args) {
 
     // Without a data directory of the player's, a new player's in a directory of its own
     // that goes with the run, however it ends.
+    std::optional<StopOnSignals> stopping;
     std::optional<ScratchDirectory> scratch;
     if (dataDirectory.empty()) {
+        stopping.emplace();  // before the directory exists, so that no signal can leave it
         scratch.emplace("autoplay");
         dataDirectory = scratch->path();
         writePresetSave(dataDirectory, newPlayerAt(options.firstLevel));
@@ -281,9 +313,26 @@ int autoplayCommand(Arguments& args) {
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = !scratch;
-    if (!inWindow) return autoplay(settings, options, std::cout);
-    auto stage = makeWindowStage(settings, window, options.trace);
-    return autoplay(*stage, options, std::cout);
+    settings.writeInBackground = true;  // as the game plays: no frame waits for a save's flush
+    int code = 1;
+    try {
+        if (!inWindow) {
+            code = autoplay(settings, options, std::cout);
+        } else {
+            auto stage = makeWindowStage(settings, window, options.trace);
+            code = autoplay(*stage, options, std::cout);
+        }
+    } catch (const Stopped&) {
+    }
+    if (stopSignal != 0) {
+        const int signal = stopSignal;
+        scratch.reset();
+        stopping.reset();
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return 128 + signal;
+    }
+    return code;
 }
 
 }  // namespace chorechamp

@@ -1,11 +1,16 @@
 // Whole-game figures: a headless frame of each job's heaviest scene while it is being
-// played (logic, physics, animation, particles; no rendering), all 28 levels
-// autoplayed, and a cold start of the command.
+// played (logic, physics, animation, particles; no rendering), with the world's step
+// alone beside the frame that includes the autoplayer's own decisions; the world step
+// of the frame that finishes a level (its save), with the save made at once and on the
+// writer thread; all 28 levels autoplayed, per wall-clock second and per CPU-second; and
+// a cold start of the command.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,13 +41,18 @@ public:
     std::string path;
 };
 
-engine::WorldSettings settingsFor(const std::string& data, int level) {
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+engine::WorldSettings settingsFor(const std::string& data, int level, bool writeInBackground = true) {
     chorechamp::writePresetSave(data, chorechamp::newPlayerAt(level));
     engine::WorldSettings settings;
     settings.contentRoots = {CHORECHAMP_SOURCE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR};
     settings.dataDirectory = data;
     settings.operatingSystem = "Android 14";
     settings.writeSdkLog = false;
+    settings.writeInBackground = writeInBackground;  // as the game's commands play
     return settings;
 }
 
@@ -53,10 +63,10 @@ struct PlayedLevel {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<chorechamp::JobPlayer> player;
 
-    explicit PlayedLevel(int level) {
+    explicit PlayedLevel(int level, bool writeInBackground = true) {
         chorechamp::registerGameScripts(scripts);
         chorechamp::Analytics::startNewRun();
-        world = std::make_unique<engine::World>(settingsFor(data.path, level), scripts);
+        world = std::make_unique<engine::World>(settingsFor(data.path, level, writeInBackground), scripts);
         world->trace().setKeepInMemory(false);
         world->run(3);
         player = chorechamp::makeJobPlayer(chorechamp::Singleton::Instance()->gameMode());
@@ -72,6 +82,15 @@ struct PlayedLevel {
         world->setInput(player ? player->next(*world, false) : chorechamp::play::released());
         world->step();
     }
+    // The same, timing the autoplayer's decision and the world's step apart.
+    void timedFrame(double& decideSeconds, double& stepSeconds) {
+        const auto start = Clock::now();
+        world->setInput(player ? player->next(*world, false) : chorechamp::play::released());
+        const auto decided = Clock::now();
+        world->step();
+        stepSeconds += secondsSince(decided);
+        decideSeconds += std::chrono::duration<double>(decided - start).count();
+    }
 };
 
 // The fourth scene of each mode is its hardest: levels 22 to 28.
@@ -82,6 +101,9 @@ void BM_FrameWhilePlaying(benchmark::State& state) {
         state.SkipWithError("no autoplayer for this job");
         return;
     }
+    // The frame's time is the autoplayer's decision plus the world's step; the step alone
+    // is what the game costs a phone.
+    double decideSeconds = 0, stepSeconds = 0;
     for (auto _ : state) {
         if (!played->playing()) {
             state.PauseTiming();
@@ -89,16 +111,53 @@ void BM_FrameWhilePlaying(benchmark::State& state) {
             played = std::make_unique<PlayedLevel>(level);
             state.ResumeTiming();
         }
-        played->frame();
+        played->timedFrame(decideSeconds, stepSeconds);
     }
+    state.counters["world_step_us"] = benchmark::Counter(stepSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["autoplayer_us"] = benchmark::Counter(decideSeconds * 1e6, benchmark::Counter::kAvgIterations);
     state.SetLabel(chorechamp::jobName(chorechamp::Singleton::gameModeOf(chorechamp::Singleton::sceneNumberOf(level))));
 }
 BENCHMARK(BM_FrameWhilePlaying)->DenseRange(22, 28)->Unit(benchmark::kMicrosecond);
 
-// Reports how many times faster than real time the 28 levels are played.
+// The world step of the frame in which a level is finished: the coins, the level, the
+// save, the end screen. Argument 0 saves at once (the flush inside the frame), 1 on the
+// writer thread, as the game does. Level 1 is a short chop job.
+void BM_FinishFrameWorldStep(benchmark::State& state) {
+    const bool background = state.range(0) != 0;
+    double worst = 0;
+    for (auto _ : state) {
+        PlayedLevel played(1, background);
+        double finishSeconds = -1;
+        for (long frame = 0; frame < 60L * 120 && finishSeconds < 0; ++frame) {
+            const bool wasPlaying = played.playing();
+            played.world->setInput(played.player->next(*played.world, false));
+            const auto start = Clock::now();
+            played.world->step();
+            const double seconds = secondsSince(start);
+            if (wasPlaying && chorechamp::HUD::Instance() != nullptr &&
+                chorechamp::HUD::Instance()->flowState() == "Finish")
+                finishSeconds = seconds;
+        }
+        if (finishSeconds < 0) {
+            state.SkipWithError("the level was not finished");
+            break;
+        }
+        worst = std::max(worst, finishSeconds);
+        state.SetIterationTime(finishSeconds);
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+    state.SetLabel(background ? "save on the writer thread" : "save inside the frame");
+}
+BENCHMARK(BM_FinishFrameWorldStep)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// Reports how many times faster than real time the 28 levels are played, per
+// wall-clock second (what a person waits) and per CPU-second of the playing thread
+// (what the frames cost; the writer thread's waits for the disk are not in it).
 void BM_AutoplayAllLevels(benchmark::State& state) {
     double simulatedSeconds = 0;
+    double wallSeconds = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         BenchDirectory data;
         chorechamp::AutoplayOptions options;
         options.quiet = true;
@@ -109,9 +168,12 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
             break;
         }
         simulatedSeconds += double(frames) / 60.0;
+        wallSeconds += secondsSince(start);
     }
     state.counters["simulated_s"] = benchmark::Counter(simulatedSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["faster_than_real_time"] = benchmark::Counter(simulatedSeconds, benchmark::Counter::kIsRate);
+    state.counters["wall_s"] = benchmark::Counter(wallSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["faster_than_real_time_wall"] = wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0;
+    state.counters["faster_than_real_time_per_cpu_s"] = benchmark::Counter(simulatedSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutoplayAllLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 

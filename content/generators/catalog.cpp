@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "effects.h"
+#include "ogg_vorbis.h"
 #include "songs.h"
+#include "wav.h"
 
 namespace chorechamp::sound {
 
@@ -45,6 +47,14 @@ const SoundEntry* findSound(const std::string& name) {
         if (entry.name == name) return &entry;
     }
     return nullptr;
+}
+
+std::string fileNameOf(const SoundEntry& entry) {
+    return entry.name + (entry.kind == SoundKind::Music ? ".ogg" : ".wav");
+}
+
+std::vector<std::uint8_t> encodeFile(const SoundEntry& entry, const Buffer& samples) {
+    return entry.kind == SoundKind::Music ? encodeOggVorbis(samples) : encodeWav(samples);
 }
 
 }  // namespace chorechamp::sound

@@ -1,10 +1,13 @@
-// sound_synth: writes the game's sounds as WAV files. Run by the build:
+// sound_synth: writes the game's sounds, music as Ogg Vorbis and effects as WAV. Run by
+// the build:
 //
-//   sound_synth OUTPUT_DIR NAME...
+//   sound_synth OUTPUT_DIR FILE...
 //
-// writes OUTPUT_DIR/NAME.wav for each NAME. The names must be exactly the sounds the
-// catalog knows, so a sound added on one side and not the other stops the build
-// instead of going missing in the game. Sounds render in parallel; the bytes do not
+// writes OUTPUT_DIR/FILE for each FILE ("background1.ogg", "Tap.wav"). The files must
+// be exactly the sounds the catalog knows, each in the format it ships as, so a sound
+// added or changed on one side and not the other stops the build instead of going
+// missing in the game. A sound's file in another format left by an older build is
+// removed, so the game never finds two. Sounds render in parallel; the bytes do not
 // depend on the order or the number of threads.
 #include <algorithm>
 #include <exception>
@@ -25,7 +28,7 @@ using chorechamp::sound::catalog;
 using chorechamp::sound::SoundEntry;
 
 int usage() {
-    std::cerr << "usage: sound_synth OUTPUT_DIR NAME...\n";
+    std::cerr << "usage: sound_synth OUTPUT_DIR FILE...\n";
     return 2;
 }
 
@@ -37,19 +40,25 @@ int main(int argc, char** argv) {
     const std::vector<std::string> wanted(argv + 2, argv + argc);
 
     std::set<std::string> known;
-    for (const SoundEntry& entry : catalog()) known.insert(entry.name);
+    for (const SoundEntry& entry : catalog()) known.insert(chorechamp::sound::fileNameOf(entry));
     const std::set<std::string> asked(wanted.begin(), wanted.end());
     bool listsAgree = asked.size() == wanted.size();
-    for (const std::string& name : asked) {
-        if (known.count(name) == 0) {
-            std::cerr << "sound_synth: no sound called '" << name << "'\n";
-            listsAgree = false;
+    for (const std::string& file : asked) {
+        if (known.count(file) != 0) continue;
+        const SoundEntry* entry = chorechamp::sound::findSound(std::filesystem::path(file).stem().string());
+        if (entry != nullptr) {
+            std::cerr << "sound_synth: '" << file << "': that sound ships as " << chorechamp::sound::fileNameOf(*entry)
+                      << "\n";
+        } else {
+            std::cerr << "sound_synth: no sound for the file '" << file << "'\n";
         }
+        listsAgree = false;
     }
-    for (const std::string& name : known) {
-        if (asked.count(name) == 0) {
-            std::cerr << "sound_synth: '" << name
-                      << "' is missing from the build's list of sounds (CHORECHAMP_SOUNDS in content/CMakeLists.txt)\n";
+    for (const std::string& file : known) {
+        if (asked.count(file) == 0) {
+            std::cerr << "sound_synth: '" << file
+                      << "' is missing from the build's list of sounds (CHORECHAMP_MUSIC or CHORECHAMP_EFFECTS in "
+                         "content/CMakeLists.txt)\n";
             listsAgree = false;
         }
     }
@@ -77,11 +86,16 @@ int main(int argc, char** argv) {
                     if (nextIndex >= wanted.size()) return;
                     index = nextIndex++;
                 }
-                const std::string& name = wanted[index];
+                const std::string& file = wanted[index];
+                const std::string name = std::filesystem::path(file).stem().string();
                 try {
                     const SoundEntry& entry = *chorechamp::sound::findSound(name);
-                    const auto path = outputDir / (name + ".wav");
-                    chorechamp::sound::writeFile(path.string(), chorechamp::sound::encodeWav(entry.render()));
+                    const auto path = outputDir / file;
+                    chorechamp::sound::writeFile(path.string(), chorechamp::sound::encodeFile(entry, entry.render()));
+                    for (const char* older : {".wav", ".ogg"}) {
+                        const auto stale = outputDir / (name + older);
+                        if (stale != path) std::filesystem::remove(stale);
+                    }
                 } catch (const std::exception& e) {
                     const std::lock_guard<std::mutex> lock(reportLock);
                     std::cerr << "sound_synth: " << name << ": " << e.what() << "\n";

@@ -1,13 +1,22 @@
 // The chorechamp command as a player's support or a script uses it: headless runs and
-// their trace, save files shown and written, and clear errors for wrong arguments.
+// their trace, save files shown and written, clear errors for wrong arguments and bad
+// input, and what is left in the file system when a run is cut short.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +32,8 @@ struct Result {
     std::string out;  // standard output and standard error together
 };
 
-Result chorechamp(const std::string& arguments) {
-    const std::string command = std::string(CHORECHAMP_BINARY) + " " + arguments + " 2>&1";
+// A shell command line, its output and exit code.
+Result shell(const std::string& command) {
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -33,6 +42,15 @@ Result chorechamp(const std::string& arguments) {
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+Result chorechamp(const std::string& arguments) {
+    return shell(std::string(CHORECHAMP_BINARY) + " " + arguments + " 2>&1");
+}
+
+// The same, stopped after a minute: a hang fails the test (exit 124) instead of stopping it.
+Result chorechampWithin(const std::string& arguments) {
+    return shell("timeout 60 " + std::string(CHORECHAMP_BINARY) + " " + arguments + " 2>&1");
 }
 
 std::vector<nlohmann::json> traceLines(const std::string& file) {
@@ -225,6 +243,124 @@ TEST(CommandLine, WrongArgumentsAreUsageErrorsAndHelpIsEverywhere) {
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
     EXPECT_FALSE(std::filesystem::exists(file)) << "no failed set wrote anything";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(RunCommand, InputThatIsNotAScriptIsRefusedNamingTheFileAndLine) {
+    TemporaryDirectory dir;
+    const std::string input = dir.path() + "/input.jsonl";
+    std::filesystem::create_directory(dir.path() + "/recordings");
+    std::ofstream(dir.path() + "/held.jsonl") << "{\"frame\": 1}\n\n{\"frame\": 3, \"mouse\": {\"held\": 5, \"x\": 1, \"y\": 2}}\n";
+    std::ofstream(dir.path() + "/id.jsonl") << "{\"frame\": 1, \"touches\": [{\"id\": \"one\", \"x\": 1, \"y\": 2}]}\n";
+    std::ofstream(dir.path() + "/long.jsonl") << "{\"frame\": 1}\n{\"frame\": 2, \"pause\": true}" << std::string(70000, ' ') << "\n";
+    const std::string run = "run --headless --frames 2 --data-dir " + dir.path() + " --input ";
+    const struct {
+        std::string arguments;
+        const char* says;
+        bool piped;  // standard input is an endless stream of zero bytes
+    } cases[] = {
+        {run + dir.path() + "/recordings", "recordings is a directory", false},
+        {run + "/dev/zero", "/dev/zero is not a regular file or a pipe", false},
+        {run + dir.path() + "/held.jsonl", "held.jsonl:3: \"held\" must be true or false", false},
+        {run + dir.path() + "/id.jsonl", "id.jsonl:1: a touch's \"id\" must be a whole number", false},
+        {run + dir.path() + "/long.jsonl", "long.jsonl:2: the line is longer than 65536 bytes", false},
+        // A pipe is read as it comes, and an endless line stops at the bound.
+        {run + "/dev/stdin", "/dev/stdin:1: the line is longer than 65536 bytes", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto r = c.piped ? shell("cat /dev/zero | timeout 60 " + std::string(CHORECHAMP_BINARY) + " " +
+                                       c.arguments + " 2>&1")
+                               : chorechampWithin(c.arguments);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("json.exception"), std::string::npos) << r.out;
+    }
+    // A pipe with a good script plays it.
+    std::ofstream(input) << "{\"frame\": 2, \"pause\": true}\n";
+    const auto piped = chorechamp(run + "/dev/stdin --trace " + dir.path() + "/t.jsonl < " + input);
+    ASSERT_EQ(piped.exitCode, 0) << piped.out;
+    EXPECT_EQ(named(traceLines(dir.path() + "/t.jsonl"), "application.pause").size(), 1u);
+}
+
+TEST(RunCommand, ATraceCutOffByAFullDiskIsSaidOnceAndTheRunExits1) {
+    TemporaryDirectory dir;
+    const auto r = chorechamp("run --headless --frames 120 --data-dir " + dir.path() + " --trace /dev/full");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(occurrences(r.out, "the trace file /dev/full could not be written (No space left on device)"), 1u) << r.out;
+    EXPECT_NE(r.out.find("ran 120 frames"), std::string::npos) << "the game itself played on: " << r.out;
+}
+
+TEST(RunCommand, TheSdkLogNeverFollowsALinkPlantedInTheDataDirectory) {
+    TemporaryDirectory dir;
+    TemporaryDirectory elsewhere;
+    const std::string target = elsewhere.path() + "/someone-elses-file";
+    std::ofstream(target) << "kept\n";
+    std::filesystem::create_symlink(target, dir.path() + "/sdk-calls.jsonl");
+    const auto r = chorechamp("run --headless --frames 30 --data-dir " + dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(occurrences(r.out, "the SDK calls are no longer logged"), 1u) << r.out;
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/sdk-calls.jsonl"));
+}
+
+TEST(SaveCommand, AFifoIsRefusedWithoutWaitingForAWriter) {
+    TemporaryDirectory dir;
+    const std::string file = dir.path() + "/gamesave.save";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    for (const std::string action : {"show", "set"}) {
+        SCOPED_TRACE(action);
+        const auto r = chorechampWithin("save " + action + " " + file + (action == "set" ? " money=5" : ""));
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find("is not a regular file"), std::string::npos) << r.out;
+        EXPECT_TRUE(std::filesystem::is_fifo(file));
+    }
+}
+
+TEST(Autoplay, ASignalTakesTheScratchDirectoryWithTheRun) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TemporaryDirectory temporary;
+        const std::string tmpdir = "TMPDIR=" + temporary.path();
+        std::vector<char*> environment;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (!std::string_view(*e).starts_with("TMPDIR=")) environment.push_back(*e);
+        environment.push_back(const_cast<char*>(tmpdir.c_str()));
+        environment.push_back(nullptr);
+        const std::string binary = CHORECHAMP_BINARY;
+        std::array<char*, 5> argv = {const_cast<char*>(binary.c_str()), const_cast<char*>("autoplay"),
+                                     const_cast<char*>("--levels"), const_cast<char*>("1-28"), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), environment.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        // Wait until it plays in its scratch directory, then stop it.
+        auto scratchDirectories = [&] {
+            std::size_t n = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(temporary.path()))
+                n += entry.path().filename().string().starts_with("chorechamp-autoplay-");
+            return n;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (scratchDirectories() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(scratchDirectories(), 1u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(scratchDirectories(), 0u);
+    }
 }
 
 }  // namespace

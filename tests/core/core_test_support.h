@@ -56,6 +56,13 @@ inline chorechamp::Save savedRecord(const TestGame& game) {
     return decoded.save.value_or(chorechamp::Save{});
 }
 
+// What the save file in a data directory holds now (after its run has ended).
+inline chorechamp::Save savedRecordIn(const std::string& dataDirectory) {
+    const auto decoded = chorechamp::decodeSave(testing_support::readBytes(dataDirectory + "/" + SAVE_NAME));
+    EXPECT_EQ(decoded.error, "");
+    return decoded.save.value_or(chorechamp::Save{});
+}
+
 // The audio requests (clip, enabled, play, stop) made of the source on one object, in
 // order, each without its frame and object.
 inline std::vector<nlohmann::json> audioOn(TestGame& game, std::string_view objectPath) {

@@ -3,6 +3,8 @@
 // it cannot read or a save it cannot write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -342,6 +344,209 @@ TEST(Saving, AFailedSaveLeavesThePreviousFileAsItWas) {
     manager.SaveGame();
     EXPECT_EQ(savedRecord(run.game).currentLevel, 6);
     EXPECT_EQ(savedRecord(run.game).money, 50);
+}
+
+// Makes one kind of the load's system calls fail with an error, `times` times (-1: for
+// ever), while alive.
+class ReadFails {
+public:
+    enum Call { Stat, Open, Read, Close };
+    ReadFails(Call call, int error, int times = -1) {
+        state = {call, error, times};
+        engine::setFileReadCallsForTesting(&CALLS);
+    }
+    ~ReadFails() { engine::setFileReadCallsForTesting(nullptr); }
+    ReadFails(const ReadFails&) = delete;
+    ReadFails& operator=(const ReadFails&) = delete;
+
+private:
+    struct State {
+        Call call;
+        int error;
+        int times;
+    };
+    static inline State state{};
+    static bool failsNow(Call call) {
+        if (state.call != call || state.times == 0) return false;
+        if (state.times > 0) --state.times;
+        errno = state.error;
+        return true;
+    }
+    static constexpr engine::FileReadCalls CALLS = {
+        [](const char* p, struct stat* info) { return failsNow(Stat) ? -1 : ::stat(p, info); },
+        [](const char* p, int flags) { return failsNow(Open) ? -1 : ::open(p, flags); },
+        [](int fd, struct stat* info) { return ::fstat(fd, info); },
+        [](int fd, void* data, std::size_t size) -> ssize_t { return failsNow(Read) ? -1 : ::read(fd, data, size); },
+        [](int fd) {
+            const int result = ::close(fd);
+            return failsNow(Close) ? -1 : result;
+        },
+    };
+};
+
+TEST(Loading, AnIOErrorNeverCostsTheSaveAndTheNextStartReadsItAgain) {
+    const struct {
+        const char* what;
+        ReadFails::Call call;
+        int error;
+    } cases[] = {
+        {"stat fails with EIO", ReadFails::Stat, EIO},
+        {"stat fails with ENOMEM", ReadFails::Stat, ENOMEM},
+        {"open fails with EMFILE", ReadFails::Open, EMFILE},
+        {"read fails with EIO", ReadFails::Read, EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryDirectory directory;
+        const TestGameOptions options = core_tests::onSave(directory, playerSave(12));
+        const std::vector<std::uint8_t> stored = testing_support::readBytes(directory.path() + "/gamesave.save");
+        {
+            ReadFails failing(c.call, c.error);
+            TestGame game(options);
+            game.step(3);  // the level scene starts: the HUD's two saves
+            expectSameValues(managerValues(), newPlayer());
+            Singleton::Instance()->money = 50;
+            Singleton::Instance()->SaveGame();
+            EXPECT_EQ(game.count("file.written"), 0u);
+            EXPECT_EQ(game.count("file.readFailed"), 1u);
+            const auto problems = game.events("problem");
+            ASSERT_EQ(problems.size(), 4u);  // the load, then each of the three saves
+            EXPECT_NE(problems[0]["message"].get<std::string>().find("cannot be read just now"), std::string::npos);
+            EXPECT_NE(problems[1]["message"].get<std::string>().find("not saved"), std::string::npos);
+        }
+        EXPECT_EQ(testing_support::readBytes(directory.path() + "/gamesave.save"), stored);
+        EXPECT_EQ(filesStartingWith(directory.path(), "gamesave.save").size(), 1u) << "nothing was put aside";
+
+        TestGame next(options);
+        next.step();
+        EXPECT_EQ(Singleton::Instance()->currentLevel, 12);
+        EXPECT_EQ(next.count("problem"), 0u);
+    }
+}
+
+TEST(Loading, APassingIOErrorOrAFailingCloseStillLoadsTheSave) {
+    const struct {
+        const char* what;
+        ReadFails::Call call;
+        int error;
+        int times;
+    } cases[] = {
+        {"stat fails once with EIO", ReadFails::Stat, EIO, 1},
+        {"open fails twice with EMFILE", ReadFails::Open, EMFILE, 2},
+        {"read fails once with EIO", ReadFails::Read, EIO, 1},
+        {"close fails after every byte was read", ReadFails::Close, EIO, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameOnSave run(playerSave(12));
+        ReadFails failing(c.call, c.error, c.times);
+        run.game.step();
+        EXPECT_EQ(Singleton::Instance()->currentLevel, 12);
+        EXPECT_EQ(run.game.count("problem"), 0u);
+        Singleton::Instance()->SaveGame();
+        EXPECT_EQ(savedRecord(run.game).currentLevel, 12);
+    }
+}
+
+TEST(Loading, AFifoInThePlaceOfTheSaveIsPutAsideWithoutWaitingForAWriter) {
+    TemporaryDirectory directory;
+    const std::string file = directory.path() + "/gamesave.save";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    TestGameOptions options;
+    options.dataDirectory = directory.path();
+    TestGame game(options);
+    game.step();  // would block in open() for a writer that never comes
+    expectSameValues(managerValues(), newPlayer());
+    ASSERT_EQ(game.count("problem"), 1u);
+    EXPECT_NE(game.events("problem")[0]["message"].get<std::string>().find("not a regular file"), std::string::npos);
+    // Put aside as it is (reading it here would block as well).
+    std::size_t fifos = 0;
+    for (const auto& entry : fs::directory_iterator(directory.path()))
+        fifos += entry.path().filename().string().starts_with("gamesave.save.unreadable-") && fs::is_fifo(entry.status());
+    EXPECT_EQ(fifos, 1u);
+
+    Singleton::Instance()->SaveGame();
+    EXPECT_TRUE(fs::is_regular_file(file));
+    expectSameValues(savedRecord(game), newPlayer());
+}
+
+TEST(Loading, TheStartRemovesTemporariesThatCrashedRunsLeft) {
+    TemporaryDirectory directory;
+    const TestGameOptions options = core_tests::onSave(directory, playerSave(12));
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);  // a process id no live process has now
+    const std::string stale = "gamesave.save.tmp-" + std::to_string(child) + "-4";
+    const std::string live = "gamesave.save.tmp-" + std::to_string(::getppid()) + "-0";
+    testing_support::writeBytes(directory.path() + "/" + stale, {'h', 'a', 'l', 'f'});
+    testing_support::writeBytes(directory.path() + "/" + live, {'b', 'u', 's', 'y'});
+
+    TestGame game(options);
+    game.step();
+    EXPECT_EQ(Singleton::Instance()->currentLevel, 12);
+    EXPECT_FALSE(fs::exists(directory.path() + "/" + stale));
+    EXPECT_TRUE(fs::exists(directory.path() + "/" + live)) << "another live process's temporary stays";
+    const auto removed = game.events("file.staleTemporaryRemoved");
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0]["name"], stale);
+}
+
+TEST(Saving, AReplacedSaveKeepsItsPermissions) {
+    GameOnSave run(playerSave(5));
+    ASSERT_EQ(::chmod(run.game.saveFile().c_str(), 0600), 0);
+    run.game.step(3);
+    Singleton::Instance()->SaveGame();
+    EXPECT_GE(run.game.count("file.written"), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat(run.game.saveFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST(Saving, OnTheWriterThreadEverySaveShowsInTheTraceAndTheNewestReachesTheFile) {
+    TemporaryDirectory directory;
+    TestGameOptions options = core_tests::onSave(directory, playerSave(5));
+    options.writeInBackground = true;
+    {
+        TestGame game(options);
+        game.step(3);  // the level scene starts: the HUD's two saves
+        Singleton& manager = *Singleton::Instance();
+        for (int coins = 1; coins <= 20; ++coins) {
+            manager.money = coins;
+            manager.SaveGame();
+        }
+        game.world().finishWrites();
+        const std::size_t asked = game.count("file.writeRequested");
+        EXPECT_EQ(asked, 22u);
+        EXPECT_EQ(game.count("file.written") + game.count("file.writeSuperseded"), asked);
+        EXPECT_GE(game.count("file.written"), 2u) << "the first save and the last are written";
+        EXPECT_EQ(game.count("problem"), 0u);
+        EXPECT_EQ(savedRecord(game).money, 20);
+
+        // The last save of a run is still under way when the world ends.
+        manager.money = 77;
+        manager.currentLevel = 6;
+        manager.SaveGame();
+    }
+    EXPECT_EQ(core_tests::savedRecordIn(directory.path()).money, 77);
+    EXPECT_EQ(core_tests::savedRecordIn(directory.path()).currentLevel, 6);
+    EXPECT_EQ(filesStartingWith(directory.path(), "gamesave.save").size(), 1u) << "no temporary is left";
+}
+
+TEST(Saving, OnTheWriterThreadAFailedSaveIsReportedAtTheNextFrame) {
+    TestGameOptions options;
+    options.writeInBackground = true;
+    TestGame game(options);
+    game.step(3);
+    game.world().finishWrites();
+    fs::remove(game.saveFile());
+    ASSERT_TRUE(fs::create_directory(game.saveFile()));
+    game.clearTrace();
+    Singleton::Instance()->SaveGame();
+    game.world().finishWrites();
+    EXPECT_EQ(game.count("file.writeFailed"), 1u);
+    ASSERT_EQ(game.count("problem"), 1u);
+    EXPECT_NE(game.events("problem")[0]["message"].get<std::string>().find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(game.saveFile()));
 }
 
 }  // namespace

@@ -135,4 +135,34 @@ TEST_F(GameWindowTest, MouseSentToTheWindowIsThePointerTheGameReads) {
     EXPECT_FALSE(input.primaryButtonHeld);
 }
 
+// Widened by the player, the window shows the 540 x 960 picture between two bars; a
+// click on a bar is not a tap at the picture's edge.
+TEST_F(GameWindowTest, AClickOnTheBarsOfAWidenedWindowIsNoInput) {
+    ASSERT_TRUE(game_);
+    SDL_SetWindowSize(game_->window().sdl(), 1080, 960);
+    const engine::InputFrame& input = game_->world().input();
+    auto click = [&](int x, int y) {
+        SDL_Event e{};
+        e.button.windowID = game_->window().id();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            e.type = type;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+        }
+    };
+    for (const int x : {100, 1000}) {
+        click(x, 480);
+        ASSERT_TRUE(frameStepped());
+        EXPECT_FALSE(input.primaryButtonHeld) << "a click on the bar at x " << x;
+    }
+    click(540, 480);
+    ASSERT_TRUE(frameStepped());
+    EXPECT_TRUE(input.primaryButtonHeld) << "a click on the picture's middle";
+    EXPECT_NEAR(input.pointer.x, 270, 0.5f);
+    EXPECT_NEAR(input.pointer.y, 480, 0.5f);
+}
+
 }  // namespace

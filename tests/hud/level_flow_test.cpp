@@ -135,6 +135,18 @@ TEST(LevelFlow, RepeatReopensTheLevelAndTheSkipCannotFinishItMeanwhile) {
     EXPECT_EQ(game.manager().currentLevel, 4);
 }
 
+TEST(LevelFlow, ALevelOpensPausedInItsMenuEvenIfTheLastOneLeftThePauseOff) {
+    HudGame game({.level = 4});
+    game->tapOn("TapToPlayButton");
+    ASSERT_FALSE(game.manager().gamePaused);
+    game->clearTrace();
+    game.manager().OpenLevel();  // straight from play, with nothing setting the pause
+    game->step();
+    EXPECT_EQ(game->count("scene.loaded"), 1u) << "the level again";
+    EXPECT_EQ(game.hud().flowState(), "Menu");
+    EXPECT_TRUE(game.manager().gamePaused);
+}
+
 TEST(LevelFlow, SkipInTheMenuOnlyHidesTheStrengthBar) {
     HudGame game;
     game.hud().RewardedAdSuccess();

@@ -1,6 +1,7 @@
 // The camera's screen geometry: the middle of its viewport looks down its forward
 // axis, the edges lie half the field of view away, and a world point's screen point
-// leads back to it along the ray.
+// leads back to it along the ray. On screens of other shapes than 9:16 the view keeps
+// the scene's width (narrower screens) or its height (wider ones).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,11 +26,12 @@ float angleBetween(const Vector3& a, const Vector3& b) {
 }
 
 struct CameraScene {
-    CameraScene() {
+    explicit CameraScene(int width = 1080, int height = 1920)
+        : game{{.screenWidth = width, .screenHeight = height, .firstScene = "physics3d_rays"}} {
         game.step();
         camera = platform::mainCamera();
     }
-    TestGame game{{.screenWidth = 1080, .screenHeight = 1920, .firstScene = "physics3d_rays"}};
+    TestGame game;
     platform::Camera* camera = nullptr;
 };
 
@@ -101,5 +103,52 @@ TEST_P(WorldPoint, LiesOnTheRayThroughItsScreenPointAtItsDepth) {
 INSTANTIATE_TEST_SUITE_P(Physics3d, WorldPoint,
                          ::testing::Values(Named{"Origin", {0, 0, 0}}, Named{"LowRight", {3, -2, 5}},
                                            Named{"FarUpLeft", {-4, 4, 20}}, Named{"NearTheCamera", {1, 1, -8}}));
+
+struct Shape {
+    int width;
+    int height;
+};
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+
+class CameraOnScreen : public ::testing::TestWithParam<Shape> {};
+
+// Field of view 60 on 9:16: the top edge 30 degrees up, the right edge as far as 9/16
+// of that tangent. A narrower screen keeps the right edge and reaches further up; a
+// wider one keeps the top edge and reaches further to the side.
+TEST_P(CameraOnScreen, KeepsTheScenesWidthWhenNarrowerAndItsHeightWhenWider) {
+    const Shape shape = GetParam();
+    CameraScene scene(shape.width, shape.height);
+    const float w = float(shape.width);
+    const float h = float(shape.height);
+    const float designRight = std::atan(std::tan(30.0f / DEGREES) * 1080.0f / 1920.0f) * DEGREES;
+    const float top = angleBetween(scene.camera->screenPointToRay({w / 2, h}).direction, {0, 0, 1});
+    const float right = angleBetween(scene.camera->screenPointToRay({w, h / 2}).direction, {0, 0, 1});
+    const bool narrower = w / h < 1080.0f / 1920.0f;
+    if (narrower) {
+        EXPECT_NEAR(right, designRight, 0.01f);
+        EXPECT_GT(top, 30.0f + 0.5f);
+    } else {
+        EXPECT_NEAR(top, 30.0f, 0.01f);
+        EXPECT_GE(right, designRight - 0.01f);
+    }
+    EXPECT_NEAR(scene.camera->verticalFieldOfView(), 2.0f * top, 0.02f);
+    // The scene's own field of view stays as the scene set it.
+    EXPECT_EQ(scene.camera->fieldOfView(), 60.0f);
+
+    // The screen point of a world point leads back to it, on this screen too.
+    scene.camera->object().setRotation(Quaternion::fromEulerDegrees({10, -15, 0}));
+    const Vector3 world{3, -2, 5};
+    const Vector3 screen = scene.camera->worldToScreenPoint(world);
+    const platform::Ray ray = scene.camera->screenPointToRay({screen.x, screen.y});
+    const Vector3 offset = world - ray.origin;
+    EXPECT_LT((offset - ray.direction * platform::dot(offset, ray.direction)).length(), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics3d, CameraOnScreen,
+                         ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}, Shape{1080, 2520}, Shape{1440, 3200},
+                                           Shape{1536, 2048}, Shape{1668, 2388}),
+                         [](const auto& row) {
+                             return std::to_string(row.param.width) + "x" + std::to_string(row.param.height);
+                         });
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Every level on every screen shape shows what its job needs a player to see or touch
-// whole on the screen and clear of the HUD: the pipes and the food, the bottles and the
-// two buttons, the cans and the shelf labels, the fence boards, the stops, the grass
+// whole on the screen and clear of the HUD: the pipes and the food, the bottle being
+// judged and the two buttons, the cans and the shelf labels, the fence boards, the stops, the grass
 // and the flowers, the log, the axe and the strength bar. "On the screen": at least 90%
 // of a piece's picture (a piece drawn running in from the edge, as the gate pipe of
 // level 24, or a pipe's picture reaching the 9:16 edge by a pixel, is seen and touched
 // whole enough). "Clear": under none of the HUD's buttons (those of the menu and the one
-// shown while playing; the play button takes a tap anywhere and is left out), and not
-// under the progress bar either. It is checked as the level opens, in its menu, and
-// again just after the tap to play.
+// shown while playing; the play button takes a tap anywhere and is left out), nor under
+// the customer's head, speech bubble or the progress bar. It is checked as the level
+// opens, in its menu, and again just after the tap to play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "hud/hud.h"
 #include "jobs/inspection/inspection.h"
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/physics2d.h"
@@ -133,15 +134,7 @@ Box interfaceBoxOf(const Object& object) {
 struct Piece {
     std::string name;
     Box box;
-    // Whether the progress bar may lie over it (see underTheBar).
-    bool underTheBar = false;
 };
-
-// The delivery levels' map runs up under the customer's picture: on screens from 16:9 to
-// 18:9 the stops at the far end of the road lie under the progress bar too. The fix
-// belongs to the delivery camera's framing in those scenes; until then their stops are
-// held to the buttons only.
-bool mayLieUnderTheBar(int mode) { return mode == 2; }
 
 bool hasWord(const std::string& name, const char* word) { return name.find(word) != std::string::npos; }
 
@@ -162,7 +155,7 @@ void collect(const Object& object, int mode, std::vector<Piece>& found) {
         default: break;
     }
     if (wanted) {
-        found.push_back({n, screenBoxOf(object), mayLieUnderTheBar(mode)});
+        found.push_back({n, screenBoxOf(object)});
         return;
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), mode, found);
@@ -200,7 +193,8 @@ std::vector<Piece> neededPieces(engine::World& world, int mode, bool playing) {
     return found;
 }
 
-// The HUD's buttons on the screen now, and while playing its progress bar.
+// The HUD's buttons on the screen now, the customer's head and speech bubble, and the
+// progress bar.
 std::vector<Piece> hudObstacles() {
     std::vector<Piece> found;
     const Object& hud = chorechamp::HUD::Instance()->object();
@@ -209,6 +203,9 @@ std::vector<Piece> hudObstacles() {
         if (!o.activeInHierarchy() || o.name() == "TapToPlayButton") continue;
         found.push_back({o.name(), interfaceBoxOf(o)});
     }
+    for (const char* picture : {"Job/Head", "Job/Bubble"})
+        if (const Object* o = platform::findObject(picture); o != nullptr && o->activeInHierarchy())
+            found.push_back({picture, interfaceBoxOf(*o)});
     if (const Object* progress = platform::findObject("Progress"); progress != nullptr && progress->activeInHierarchy())
         found.push_back({"Progress", interfaceBoxOf(*progress)});
     return found;
@@ -225,7 +222,6 @@ std::string problems(const std::vector<Piece>& needed, const std::vector<Piece>&
         if (p.box.clippedTo(float(width), float(height)).area() < SHOWN_SHARE * p.box.area())
             out << "  " << p.name << " " << p.box << " lies off the " << width << "x" << height << " screen\n";
         for (const Piece& h : hud) {
-            if (h.name == "Progress" && p.underTheBar) continue;
             if (p.box.overlaps(h.box)) out << "  " << p.name << " " << p.box << " lies under " << h.name << " " << h.box << "\n";
         }
     }

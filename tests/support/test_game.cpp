@@ -51,6 +51,7 @@ TestGame::TestGame(TestGameOptions options) {
     settings.screenHeight = options.screenHeight;
     settings.firstScene = options.firstScene;
     settings.socialInitialiseFrames = options.socialInitialiseFrames;
+    settings.writeInBackground = options.writeInBackground;
     world_ = std::make_unique<engine::World>(settings, scripts_);
 }
 

@@ -42,6 +42,8 @@ struct TestGameOptions {
     // Registers extra script types (test scripts) beside the game's.
     std::function<void(platform::ScriptRegistry&)> extraScripts;
     int socialInitialiseFrames = 1;
+    // Saves on the writer thread, as the game's commands make them.
+    bool writeInBackground = false;
     // Content folders in place of testContentRoots().
     std::vector<std::string> contentRoots;
     // A save file the player already has when the game starts (a preset level, coins,

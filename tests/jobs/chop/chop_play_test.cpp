@@ -194,15 +194,17 @@ TEST(ChopFinish, TheFinalCutEndsTheLevelAtOnceAndTheAxeGoesASecondLater) {
 
 // The feedback of each swing in one line: "vibrate 55", "pattern 25,25,... once",
 // "haptic Failure", or "" for none.
+// The line is appended to piece by piece: g++ 12 at -O2 and above takes a literal
+// added to a temporary string for an overlapping copy (a false -Wrestrict).
 std::string cueIn(ChopGame& game, long frame) {
     std::string cue;
     for (const auto& e : game->world().trace().events()) {
         if (e["frame"] != frame) continue;
-        if (e["event"] == "vibrate") cue += "vibrate " + std::to_string(e["milliseconds"].get<long>());
-        if (e["event"] == "haptic") cue += "haptic " + e["type"].get<std::string>();
+        if (e["event"] == "vibrate") cue.append("vibrate ").append(std::to_string(e["milliseconds"].get<long>()));
+        if (e["event"] == "haptic") cue.append("haptic ").append(e["type"].get<std::string>());
         if (e["event"] == "vibrate.pattern") {
             cue += "pattern";
-            for (const auto& d : e["durations"]) cue += " " + std::to_string(d.get<long>());
+            for (const auto& d : e["durations"]) cue.append(" ").append(std::to_string(d.get<long>()));
             cue += e["repeat"] == -1 ? " once" : " repeated";
         }
     }

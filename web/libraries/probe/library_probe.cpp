@@ -58,7 +58,7 @@ int main() {
   SDL_version sdl;
   SDL_GetVersion(&sdl);
   expect(sdl.major == 2 && sdl.minor == 26, "SDL version " + std::to_string(sdl.minor));
-  expect(SDL_Init(SDL_INIT_TIMER) == 0, std::string("SDL_Init: ") + SDL_GetError());
+  expect(SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO) == 0, std::string("SDL_Init: ") + SDL_GetError());
   // A WAV in memory through SDL's own reader: 4 mono 16-bit samples.
   const unsigned char wav[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
                                16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
@@ -74,6 +74,20 @@ int main() {
   const SDL_version* mixer = Mix_Linked_Version();
   expect(mixer->major == 2, "SDL_mixer version");
   expect((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0, std::string("Mix_Init(OGG): ") + Mix_GetError());
+  // Through SDL's Web Audio driver (a stand-in under node): the device opens, and
+  // SDL_mixer turns a WAV into a chunk in the device's format.
+  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024) == 0) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    expect(Mix_QuerySpec(&frequency, &format, &channels) == 1 && frequency > 0, "Mix_QuerySpec");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav, sizeof wav), 1);
+    expect(chunk != nullptr, std::string("Mix_LoadWAV_RW: ") + Mix_GetError());
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+  } else {
+    expect(false, std::string("Mix_OpenAudio: ") + Mix_GetError());
+  }
   Mix_Quit();
 
   expect(TTF_Init() == 0, std::string("TTF_Init: ") + TTF_GetError());

@@ -1,0 +1,57 @@
+// Window in the browser: the page's canvas with a WebGL2 context (OpenGL ES 3.0 to
+// SDL), in place of window.cpp in the emscripten build. The page sizes the canvas to
+// the screen in CSS pixels; SDL makes its backing store that many device pixels
+// (devicePixelRatio), which is the game's screen. Its events (the fingers, the mouse,
+// the page hidden and shown) come through SDL's emscripten video as on the desktop.
+#include "desktop/window.h"
+
+#include "desktop/gl_functions.h"
+
+namespace desktop {
+
+// The canvas is always there to draw on.
+std::string whyNoDisplay() { return {}; }
+bool displayAvailable() { return true; }
+
+std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
+    // Mouse and touch stay apart, as on the desktop: a finger is a touch, never a click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL's keyboard handler would swallow the page's keys (none of which the game uses).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    // SDL would yield to the browser inside every swap when asyncify is linked in (the
+    // page's autoplayer has it); the animation frames already give the browser its turn.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL's video does not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> made(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    made->window_ = SDL_CreateWindow("Chore Champ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                                     options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (made->window_ == nullptr) {
+        error = std::string("no canvas: ") + SDL_GetError();
+        return nullptr;
+    }
+    made->context_ = SDL_GL_CreateContext(made->window_);
+    if (made->context_ == nullptr) {
+        error = std::string("no WebGL2 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (std::string missing = loadGlFunctions(); !missing.empty()) {
+        error = missing;
+        return nullptr;
+    }
+    return made;
+}
+
+// The browser's animation frames pace the loop; there is no swap interval to ask.
+bool Window::vsyncPacesSixty() const { return true; }
+
+}  // namespace desktop

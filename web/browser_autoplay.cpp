@@ -1,0 +1,148 @@
+// The autoplayer inside the page (`?autoplay=1-7`): the same players as `chorechamp
+// autoplay --in-window`, whose fingers become mouse events in SDL's queue, read by the
+// GameWindow's pointer input as a person's are. The players' loop runs straight
+// through; after each frame it waits for the browser's next animation frame
+// (emscripten's asyncify unwinds and rewinds it), so the page draws and stays alive.
+// Each level's line goes to the console as it ends, and the exit status to the page
+// (Module.chorechampAutoplayDone).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "app/autoplay/autoplay.h"
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/game_scripts.h"
+#include "core/analytics.h"
+#include "core/save_format.h"
+#include "core/singleton.h"
+#include "engine/durable_file.h"
+#include "web/browser_page.h"
+
+namespace chorechamp::web {
+
+namespace {
+
+EM_ASYNC_JS(void, nextAnimationFrame, (), {
+    await new Promise((resolve) => requestAnimationFrame(() => resolve()));
+});
+
+EM_JS(void, autoplayDone, (int status, const char* why), {
+    if (Module.chorechampAutoplayDone) Module.chorechampAutoplayDone(status, UTF8ToString(why));
+});
+
+// The frame times of one level, for --benchmark.
+struct LevelTimes {
+    int level = 0;
+    std::vector<double> milliseconds;
+};
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size() - 1) + 0.5))];
+}
+
+class PageStage : public AutoplayStage {
+public:
+    PageStage(engine::WorldSettings settings, desktop::GameWindow::Options options) : settings_(std::move(settings)) {
+        timed_ = options.finishEachFrame;
+        registerGameScripts(scripts_);
+        Analytics::startNewRun();
+        options.paced = false;
+        options.heard = hearFrame;
+        const desktop::WorldMaker makeWorld = [this](int width, int height) {
+            return makeWindowWorld(settings_, scripts_, width, height, "");
+        };
+        std::string error;
+        game_ = desktop::GameWindow::open(options, makeWorld, error);
+        if (!game_) throw std::runtime_error("the game cannot start: " + error);
+    }
+    engine::World& world() override { return game_->world(); }
+    bool step(const engine::InputFrame& input) override {
+        const bool held = !input.touches.empty() || input.primaryButtonHeld;
+        game_->sendMouse(input.touches.empty() ? input.pointer : input.touches.front().position, held);
+        for (;;) {
+            nextAnimationFrame();
+            const int level = Singleton::Instance() != nullptr ? Singleton::Instance()->currentLevel : 0;
+            const double start = emscripten_get_now();
+            auto frame = game_->frame();
+            if (!frame) return false;
+            if (!frame->stepped) continue;
+            if (timed_) {
+                if (times_.empty() || times_.back().level != level) times_.push_back({level, {}});
+                times_.back().milliseconds.push_back(emscripten_get_now() - start);
+            }
+            return true;
+        }
+    }
+
+    // One line per level: its frames' median and 99th percentile, update and render
+    // with the picture finished.
+    std::string frameTimes() const {
+        std::ostringstream out;
+        const auto& world = game_->world();
+        for (const auto& level : times_)
+            out << "frame times level " << level.level << " at " << world.resolution().width << "x"
+                << world.resolution().height << ": median " << percentile(level.milliseconds, 0.5) << " ms, p99 "
+                << percentile(level.milliseconds, 0.99) << " ms over " << level.milliseconds.size() << " frames\n";
+        return out.str();
+    }
+
+private:
+    bool timed_ = false;
+    std::vector<LevelTimes> times_;
+    engine::WorldSettings settings_;
+    platform::ScriptRegistry scripts_;
+    std::unique_ptr<desktop::GameWindow> game_;
+};
+
+}  // namespace
+
+std::pair<int, int> parseLevelRange(const std::string& text) {
+    const auto dash = text.find('-');
+    const long first = parseCount("--autoplay", text.substr(0, dash));
+    const long last = dash == std::string::npos ? first : parseCount("--autoplay", text.substr(dash + 1));
+    if (first < 1 || last < first || last > 100000) throw UsageError("autoplay takes A-B with 1 <= A <= B, e.g. 1-7");
+    return {int(first), int(last)};
+}
+
+int autoplayInPage(const std::string& operatingSystem, desktop::GameWindow::Options options,
+                   std::pair<int, int> levels) {
+    // The page's own save is played on from where it is; a new player's starts at the
+    // first level asked for.
+    engine::WorldSettings settings = pageSettings(operatingSystem);
+    const std::string saveFile = settings.dataDirectory + "/gamesave.save";
+    std::error_code ec;
+    if (!std::filesystem::exists(saveFile, ec)) {
+        Save save = Singleton::newPlayerSave();
+        save.currentLevel = levels.first;
+        if (auto error = engine::writeFileDurably(saveFile, encodeSave(save)); !error.empty()) {
+            reportFailure(error);
+            return 1;
+        }
+    }
+    AutoplayOptions autoplayOptions;
+    autoplayOptions.firstLevel = levels.first;
+    autoplayOptions.lastLevel = levels.second;
+    int status = 1;
+    std::string why;
+    try {
+        PageStage stage(settings, options);
+        status = autoplay(stage, autoplayOptions, std::cout);
+        if (options.finishEachFrame) std::cout << stage.frameTimes() << std::flush;
+    } catch (const std::exception& e) {
+        why = e.what();
+        reportFailure(why);
+    }
+    autoplayDone(status, why.c_str());
+    return status;
+}
+
+}  // namespace chorechamp::web

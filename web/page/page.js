@@ -1,0 +1,244 @@
+// The page around the game: it sizes the canvas to the screen, tells the game which
+// operating system the browser runs on, shows the loading bar while chorechamp.data and
+// chorechamp.wasm arrive, keeps the save folder in IndexedDB (read back before the
+// game starts, written back whenever the game wrote its save), lets the player export
+// and import the save file, starts the sound with the first tap, writes the analytics
+// stand-ins' lines to the console and registers the service worker for offline play.
+// Tests and benchmarks read window.chorechamp (state, exportSave, autoplay, timings).
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const loadingFill = document.getElementById('loading-fill');
+  const loadingText = document.getElementById('loading-text');
+  const message = document.getElementById('message');
+  const SAVE_FOLDER = '/save';
+  const SAVE_FILE = SAVE_FOLDER + '/gamesave.save';
+
+  // "Android 14", "iOS 17.2", "Windows 10": the game's platform branches test these
+  // words, as they do on the devices themselves.
+  function operatingSystemOf(userAgent, maxTouchPoints) {
+    let m = /Android\s*([\d.]*)/.exec(userAgent);
+    if (m) return ('Android ' + m[1]).trim();
+    m = /(?:iPhone|iPad|iPod).*?OS (\d+)[_.](\d+)/.exec(userAgent);
+    if (m) return 'iOS ' + m[1] + '.' + m[2];
+    // iPads ask for desktop pages as a Mac with a touch screen.
+    if (/Macintosh/.test(userAgent) && maxTouchPoints > 1) return 'iOS';
+    m = /Windows NT ([\d.]+)/.exec(userAgent);
+    if (m) return 'Windows ' + ({ '10.0': '10', '6.3': '8.1', '6.2': '8', '6.1': '7' }[m[1]] || 'NT ' + m[1]);
+    if (/Windows/.test(userAgent)) return 'Windows';
+    if (/CrOS/.test(userAgent)) return 'ChromeOS';
+    if (/Mac OS X/.test(userAgent)) return 'macOS';
+    if (/Linux/.test(userAgent)) return 'Linux';
+    return 'Unknown';
+  }
+
+  // A portrait screen: the whole page on a phone; on a wide desktop window, a column
+  // of a phone's shape in its middle. In CSS pixels; the canvas has devicePixelRatio
+  // times as many.
+  function screenSize() {
+    const height = Math.max(1, Math.floor(window.innerHeight));
+    let width = Math.max(1, Math.floor(window.innerWidth));
+    if (width > height * 0.75) width = Math.round(height * 9 / 16);
+    return [width, height];
+  }
+
+  function showMessage(text) {
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  const [width, height] = screenSize();
+  canvas.style.left = Math.round((window.innerWidth - width) / 2) + 'px';
+  const operatingSystem = operatingSystemOf(navigator.userAgent, navigator.maxTouchPoints || 0);
+  const args = ['--os', operatingSystem, '--window', width + 'x' + height];
+  if (params.get('haptics') === 'show') args.push('--show-haptics');
+  if (params.get('autoplay')) args.push('--autoplay', params.get('autoplay'));
+  if (params.get('benchmark') === '1') args.push('--benchmark');
+
+  const page = {
+    operatingSystem: operatingSystem,
+    started: false,
+    failure: null,
+    autoplay: null,        // {status, why} once the autoplayer is done
+    consoleLines: [],      // the analytics stand-ins' lines
+    timings: { navigationStart: 0 },
+    savesWritten: 0,       // save folder writes to IndexedDB that finished
+    state: function () {
+      if (!page.started) return null;
+      return JSON.parse(Module.UTF8ToString(Module._chorechamp_state()));
+    },
+    exportSave: exportSave,
+    importSave: importSave,
+  };
+  window.chorechamp = page;
+
+  // IndexedDB writes one at a time, in the order the game asked for them.
+  let saving = Promise.resolve();
+  function writeSaveFolder() {
+    saving = saving.then(() => new Promise((resolve) => {
+      Module.FS.syncfs(false, (error) => {
+        if (error) showMessage('The save could not be stored in this browser: ' + error);
+        else page.savesWritten++;
+        resolve();
+      });
+    }));
+    return saving;
+  }
+
+  function mountSaveFolder() {
+    const FS = Module.FS;
+    FS.mkdir(SAVE_FOLDER);
+    FS.mount(FS.filesystems.IDBFS, {}, SAVE_FOLDER);
+    Module.addRunDependency('save folder');
+    FS.syncfs(true, (error) => {
+      if (error) showMessage('The saved game could not be read from this browser: ' + error);
+      Module.removeRunDependency('save folder');
+    });
+    // The analytics stand-ins append JSON lines here: each becomes a console line.
+    let line = [];
+    FS.createDevice('/dev', 'analytics', null, (byte) => {
+      if (byte === 10) {
+        const text = new TextDecoder().decode(new Uint8Array(line));
+        line = [];
+        page.consoleLines.push(text);
+        console.log('analytics: ' + text);
+      } else if (byte !== null && byte !== undefined) {
+        line.push(byte);
+      }
+    });
+  }
+
+  function savedBytes() {
+    const FS = Module.FS;
+    try {
+      return FS.readFile(SAVE_FILE);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The save file as the game wrote it, base64 for tests; the button downloads it.
+  function exportSave() {
+    const bytes = savedBytes();
+    if (!bytes) return null;
+    let text = '';
+    for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+    return btoa(text);
+  }
+
+  function downloadSave() {
+    const bytes = savedBytes();
+    if (!bytes) {
+      menuText('There is no save yet: finish or fail a job first.');
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = 'gamesave.save';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    menuText('Saved as gamesave.save.');
+  }
+
+  // The game's own reader checks the file; a file it refuses changes nothing. An
+  // accepted one replaces the save and the game starts again from it. Resolves to ''
+  // or the reason for refusing.
+  function importSave(bytes) {
+    const size = bytes.length;
+    const address = Module._malloc(Math.max(1, size));
+    Module.HEAPU8.set(bytes, address);
+    const answer = Module.UTF8ToString(Module._chorechamp_import_save(address, size));
+    Module._free(address);
+    if (answer) return Promise.resolve(answer);
+    return writeSaveFolder().then(() => {
+      setTimeout(() => location.reload(), 300);
+      return '';
+    });
+  }
+
+  function menuText(text) {
+    document.getElementById('save-menu-text').textContent = text;
+  }
+
+  function wireSaveMenu() {
+    const menu = document.getElementById('save-menu');
+    document.getElementById('save-menu-button').addEventListener('click', () => {
+      menu.hidden = !menu.hidden;
+      menuText('');
+    });
+    document.getElementById('close-save-menu').addEventListener('click', () => { menu.hidden = true; });
+    document.getElementById('export-save').addEventListener('click', downloadSave);
+    document.getElementById('import-save').addEventListener('change', (event) => {
+      const file = event.target.files[0];
+      event.target.value = '';
+      if (!file) return;
+      file.arrayBuffer().then((buffer) => importSave(new Uint8Array(buffer))).then((answer) => {
+        menuText(answer ? 'Not imported: ' + answer : 'Imported: the game starts again from this save.');
+      });
+    });
+  }
+
+  // Browsers let sound start only from a tap or a key.
+  function startSoundOnFirstTap() {
+    const start = () => {
+      const context = Module.SDL2 && Module.SDL2.audioContext;
+      if (context && context.state !== 'running') context.resume();
+    };
+    for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown'])
+      document.addEventListener(type, start, { capture: true, passive: true });
+  }
+
+  function progress(loaded, total, text) {
+    loadingFill.style.width = total > 0 ? Math.min(100, (100 * loaded) / total).toFixed(1) + '%' : '0';
+    loadingText.textContent = text;
+  }
+
+  const Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [mountSaveFolder],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    // emscripten reports the download of chorechamp.data as "Downloading data... (a/b)".
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (m) progress(Number(m[1]), Number(m[2]), 'Loading ' + (Number(m[1]) / 1048576).toFixed(1) + ' of ' + (Number(m[2]) / 1048576).toFixed(1) + ' MB');
+      else if (text) loadingText.textContent = text.replace('...', '…');
+    },
+    onRuntimeInitialized: () => {
+      page.started = true;
+      page.timings.runtimeReady = performance.now();
+      loading.classList.add('done');
+    },
+    onAbort: (what) => {
+      page.failure = String(what);
+      showMessage('The game stopped: ' + what);
+    },
+    chorechampSaveFolderChanged: writeSaveFolder,
+    // Milliseconds since the navigation started.
+    chorechampFirstMenuFrame: () => { page.timings.firstMenuFrame = performance.now(); },
+    chorechampFailed: (text) => {
+      page.failure = text;
+      showMessage(text);
+    },
+    chorechampAutoplayDone: (status, why) => {
+      page.autoplay = { status: status, why: why };
+      console.log('autoplay finished with status ' + status + (why ? ': ' + why : ''));
+    },
+  };
+  window.Module = Module;
+
+  wireSaveMenu();
+  startSoundOnFirstTap();
+  if (!window.WebGL2RenderingContext) showMessage('This browser has no WebGL2: the game cannot draw here.');
+  // Offline play after the first visit; a page opened from a file has no worker.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:' && params.get('offline') !== 'no') {
+    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('no service worker: ' + error));
+  }
+})();
