@@ -371,6 +371,7 @@ TEST(Autoplay, ASignalTakesTheScratchDirectoryWithTheRun) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
         EXPECT_EQ(scratchDirectories(), 0u);
     }
+}
 
 // The headless build never loads the desktop's libraries (SDL and the eighty behind
 // it); a window's command it hands over to the window build beside it, which answers.
