@@ -12,7 +12,6 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 #include "app/autoplay/autoplay.h"
@@ -64,11 +63,11 @@ public:
         const desktop::WorldMaker makeWorld = [this](int width, int height) {
             return makeWindowWorld(settings_, scripts_, width, height, "");
         };
-        std::string error;
-        game_ = desktop::GameWindow::open(options, makeWorld, error);
-        if (!game_) throw std::runtime_error("the game cannot start: " + error);
+        game_ = desktop::GameWindow::open(options, makeWorld, error_);
         shownGame = game_.get();
     }
+    // Why the game's window did not open, or nothing when it did.
+    const std::string& error() const { return error_; }
     engine::World& world() override { return game_->world(); }
     bool step(const engine::InputFrame& input) override {
         const bool held = !input.touches.empty() || input.primaryButtonHeld;
@@ -109,6 +108,7 @@ public:
 private:
     bool timed_ = false;
     double lastStart_ = 0;
+    std::string error_;
     std::vector<LevelTimes> times_;
     engine::WorldSettings settings_;
     platform::ScriptRegistry scripts_;
@@ -143,18 +143,16 @@ int autoplayInPage(const std::string& operatingSystem, desktop::GameWindow::Opti
     AutoplayOptions autoplayOptions;
     autoplayOptions.firstLevel = levels.first;
     autoplayOptions.lastLevel = levels.second;
-    int status = 1;
-    std::string why;
-    try {
-        // Kept: the page goes on showing (and telling) the game as the players left it.
-        auto* stage = new PageStage(settings, options);
-        status = autoplay(*stage, autoplayOptions, std::cout);
-        if (options.finishEachFrame) std::cout << stage->frameTimes(levels) << std::flush;
-    } catch (const std::exception& e) {
-        why = e.what();
-        reportFailure(why);
+    // Kept: the page goes on showing (and telling) the game as the players left it.
+    auto* stage = new PageStage(settings, options);
+    if (!stage->error().empty()) {
+        reportFailure("the game cannot start: " + stage->error());
+        autoplayDone(1, stage->error().c_str());
+        return 1;
     }
-    autoplayDone(status, why.c_str());
+    const int status = autoplay(*stage, autoplayOptions, std::cout);
+    if (options.finishEachFrame) std::cout << stage->frameTimes(levels) << std::flush;
+    autoplayDone(status, "");
     return status;
 }
 

@@ -210,7 +210,9 @@ int main(int argc, char** argv) {
     std::string operatingSystem = "Linux";
     desktop::GameWindow::Options options;
     std::optional<std::pair<int, int>> autoplayLevels;
-    try {
+    {
+        // The page passes only what it has checked (a throw would stop the page: the
+        // browser build does not catch).
         Arguments args(argc, argv, 1);
         while (!args.empty()) {
             const std::string option = args.next();
@@ -223,9 +225,6 @@ int main(int argc, char** argv) {
             else if (option == "--autoplay") autoplayLevels = web::parseLevelRange(args.valueOf(option));
             else throw UsageError("unknown option \"" + option + "\"");
         }
-    } catch (const std::exception& e) {
-        web::reportFailure(e.what());
-        return 2;
     }
     if (autoplayLevels) return web::autoplayInPage(operatingSystem, options, *autoplayLevels);
 
@@ -238,11 +237,7 @@ int main(int argc, char** argv) {
         return makeWindowWorld(web::page->settings, web::page->scripts, width, height, "");
     };
     std::string error;
-    try {
-        web::page->game = desktop::GameWindow::open(options, makeWorld, error);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    web::page->game = desktop::GameWindow::open(options, makeWorld, error);
     if (!web::page->game) {
         web::reportFailure("the game cannot start: " + error);
         return 1;

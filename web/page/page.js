@@ -55,7 +55,10 @@
   const operatingSystem = operatingSystemOf(navigator.userAgent, navigator.maxTouchPoints || 0);
   const args = ['--os', operatingSystem, '--window', width + 'x' + height];
   if (params.get('haptics') === 'show') args.push('--show-haptics');
-  if (params.get('autoplay')) args.push('--autoplay', params.get('autoplay'));
+  // The game stops at an argument it cannot read: the page reads them first.
+  const autoplay = params.get('autoplay');
+  if (autoplay && /^\d{1,6}(-\d{1,6})?$/.test(autoplay)) args.push('--autoplay', autoplay);
+  else if (autoplay) setTimeout(() => showMessage('?autoplay takes levels as A-B, e.g. 1-7; the game starts without it.'), 0);
   if (params.get('benchmark') === '1') args.push('--benchmark');
 
   const page = {
