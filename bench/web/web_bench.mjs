@@ -4,6 +4,7 @@
 // plays them in the page, at 540x960 and at a phone's 1080x2340.
 //
 //   node bench/web/web_bench.mjs --site build/web/site [--runs N] [--only size,start,frames]
+//                                [--sizes 540x960,1080x2340]
 // (bench/web/run builds the page first.)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -19,6 +20,7 @@ const option = (name, fallback) => {
 const site = option('site', 'build/web/site');
 const runs = Number(option('runs', '3'));
 const only = option('only', 'size,start,frames').split(',');
+const sizes = option('sizes', '540x960,1080x2340').split(',').map((size) => size.split('x').map(Number));
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -97,8 +99,7 @@ try {
   if (only.includes('size')) downloadSize();
   if (only.includes('start')) await firstMenuFrame(server.address);
   if (only.includes('frames')) {
-    await frameTimes(server.address, 540, 960);
-    await frameTimes(server.address, 1080, 2340);
+    for (const [width, height] of sizes) await frameTimes(server.address, width, height);
   }
 } finally {
   server.stop();
