@@ -6,6 +6,7 @@
 #include "hud/hud.h"
 #include "jobs/chop/choop.h"
 #include "jobs/chop/strength_bar_trigger.h"
+#include "jobs/chop/log_cuts.h"
 #include "jobs/delivery/delivery.h"
 #include "jobs/mowing/mow.h"
 #include "jobs/painting/paint.h"
@@ -25,6 +26,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<HUD>("HUD");
     registry.add<Choop>("Choop");
     registry.add<StrengthBarTrigger>("StrengthBarTrigger");
+    registry.add<LogCuts>("LogCuts");
     registry.add<Delivery>("Delivery");
     registry.add<Mow>("Mow");
     registry.add<Paint>("Paint");

@@ -53,6 +53,7 @@ std::vector<ArtEntry> build() {
     addMesh(out, "Mower1", mower1Mesh);
     addMesh(out, "PaintRoller", paintRollerMesh);
     addMesh(out, "Log", logMesh);
+    addMesh(out, "LogNotch", logNotchMesh);
     addMesh(out, "Stump", stumpMesh);
     addMesh(out, "Ground", groundMesh);
     addMesh(out, "Road", roadMesh);
