@@ -8,6 +8,7 @@
 #include "jobs/chop/strength_bar_trigger.h"
 #include "jobs/chop/log_cuts.h"
 #include "jobs/delivery/delivery.h"
+#include "jobs/failure_mark.h"
 #include "jobs/mowing/mow.h"
 #include "jobs/painting/paint.h"
 #include "jobs/shelves/regal.h"
@@ -36,6 +37,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<Feed>("Feed");
     registry.add<Fruit>("Fruit");
     registry.add<Pipe>("Pipe");
+    registry.add<FailureMark>("FailureMark");
 }
 
 }  // namespace chorechamp
