@@ -7,9 +7,9 @@
 
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/preset_save.h"
 #include "app/scratch_directory.h"
 #include "core/analytics.h"
-#include "core/save_format.h"
 #include "core/singleton.h"
 #include "engine/content_error.h"
 #include "engine/object_tree.h"
@@ -139,15 +139,7 @@ void checkNoCopies(const engine::ResourceStore& store, std::vector<ContentProble
 void checkLevel(int level, const std::vector<std::string>& roots, std::vector<ContentProblem>& problems) {
     const std::string scene = "Level" + std::to_string(level);
     ScratchDirectory data("check");
-    Save save = Singleton::newPlayerSave();
-    save.currentLevel = level;
-    const auto bytes = encodeSave(save);
-    {
-        std::FILE* f = std::fopen((data.path() + "/gamesave.save").c_str(), "wb");
-        if (f == nullptr) throw std::runtime_error("cannot write a scratch save file");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    writePresetSave(data.path(), newPlayerAt(level));
     platform::ScriptRegistry scripts;
     registerGameScripts(scripts);
     Analytics::startNewRun();

@@ -8,12 +8,11 @@
 #include "app/commands.h"
 #include "app/game_scripts.h"
 #include "app/input_script.h"
+#include "app/preset_save.h"
 #include "app/scratch_directory.h"
 #include "core/analytics.h"
-#include "core/save_format.h"
 #include "core/singleton.h"
 #include "desktop/front_end.h"
-#include "engine/durable_file.h"
 
 namespace chorechamp {
 
@@ -70,10 +69,7 @@ int screenshotCommand(Arguments& args) {
 
     // A new player who has reached the level, in a directory of the screenshot's own.
     ScratchDirectory data("shot");
-    Save save = Singleton::newPlayerSave();
-    save.currentLevel = std::int32_t(level);
-    if (auto error = engine::writeFileDurably(data.path() + "/gamesave.save", encodeSave(save)); !error.empty())
-        throw std::runtime_error(error);
+    writePresetSave(data.path(), newPlayerAt(std::int32_t(level)));
     settings.dataDirectory = data.path();
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = false;

@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include "engine/component_settings.h"
 #include "engine/object_tree.h"
 #include "engine/scene_loader.h"
 #include "engine/content_error.h"
@@ -60,22 +61,23 @@ namespace engine {
 // {"type": "AudioSource", "clip": "Sounds/Tap", "loop": true, "volume": 0.8, "enabled": true}
 void readAudioSource(platform::Object& object, const nlohmann::json& spec, const std::string& where) {
     auto& source = object.addComponent<platform::AudioSource>();
-    for (const auto& [key, value] : spec.items()) {
-        if (key == "type") continue;
-        if (key == "loop" && value.is_boolean()) {
-            source.setLoop(value.get<bool>());
-        } else if (key == "volume" && value.is_number()) {
-            source.setVolume(value.get<float>());
-        } else if (key == "enabled" && value.is_boolean()) {
-            source.setEnabled(value.get<bool>());
-        } else if (key == "clip" && value.is_string()) {
-            auto typed = std::dynamic_pointer_cast<const platform::AudioClip>(
-                World::current().resources().load(value.get<std::string>()));
-            if (!typed) throw ContentError(where + ".clip: no audio clip \"" + value.get<std::string>() + "\"");
+    const ComponentSettings settings(spec, where, "AudioSource");
+    settings.each([&](const std::string& key, const nlohmann::json& value) {
+        if (key == "loop") {
+            source.setLoop(settings.boolean(value, key));
+        } else if (key == "volume") {
+            source.setVolume(settings.number(value, key));
+        } else if (key == "enabled") {
+            source.setEnabled(settings.boolean(value, key));
+        } else if (key == "clip") {
+            const std::string path = settings.text(value, key);
+            auto typed = std::dynamic_pointer_cast<const platform::AudioClip>(World::current().resources().load(path));
+            if (!typed) throw ContentError(where + ".clip: no audio clip \"" + path + "\"");
             source.setClip(std::move(typed));
         } else {
-            throw ContentError(where + ": AudioSource has no setting \"" + key + "\" of that kind");
+            return false;
         }
-    }
+        return true;
+    });
 }
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/component_settings.h"
 #include "engine/content_error.h"
 #include "engine/object_tree.h"
 #include "engine/resource_store.h"
@@ -18,16 +19,9 @@ std::map<std::string, SceneLoader::ComponentReader, std::less<>>& componentReade
     return readers;
 }
 
-platform::Vector3 readVector(const json& value, const std::string& where) {
-    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() || !value[2].is_number())
-        throw ContentError(where + ": expected three numbers [x, y, z]");
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-}
-
-// The object at an exact path (inactive objects included) among the file's roots; with
-// a prefab, paths start below its root and "" is the root itself.
-Object* resolvePath(const std::vector<Object*>& roots, const std::string& path, bool prefabRoot) {
+std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
+    if (path.empty()) return parts;
     std::size_t start = 0;
     while (true) {
         const auto slash = path.find('/', start);
@@ -35,12 +29,28 @@ Object* resolvePath(const std::vector<Object*>& roots, const std::string& path, 
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
+    return parts;
+}
+
+std::string joinPath(const std::vector<std::string>& parts, std::size_t from) {
+    std::string path;
+    for (std::size_t i = from; i < parts.size(); ++i) path += (i == from ? "" : "/") + parts[i];
+    return path;
+}
+
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+// The object at an exact path (inactive objects included) among the file's roots; with
+// a prefab, paths start below its root and "" is the root itself.
+Object* resolvePath(const std::vector<Object*>& roots, const std::string& path, bool prefabRoot) {
+    const std::vector<std::string> parts = splitPath(path);
     Object* current = nullptr;
     std::size_t index = 0;
     if (prefabRoot) {
         current = roots.front();
         if (path.empty()) return current;
     } else {
+        if (parts.empty()) return nullptr;
         for (Object* r : roots)
             if (r->name() == parts[0]) {
                 current = r;
@@ -66,33 +76,20 @@ class FieldFiller final : public platform::FieldDeclarations {
 public:
     FieldFiller(const json& fields, std::string where, const std::vector<Object*>& roots, bool prefabRoot,
                 ResourceStore& resources)
-        : fields_(fields), where_(std::move(where)), roots_(roots), prefabRoot_(prefabRoot), resources_(resources) {}
+        : fields_(fields), where_(std::move(where)), settings_(fields, where_, "script"), roots_(roots),
+          prefabRoot_(prefabRoot), resources_(resources) {}
 
     void field(std::string_view name, int& v) override {
-        if (const json* j = take(name)) {
-            if (!j->is_number_integer()) fail(name, "expected a whole number");
-            const auto wide = j->get<long long>();
-            if (wide < INT32_MIN || wide > INT32_MAX) fail(name, "number out of range");
-            v = int(wide);
-        }
+        if (const json* j = take(name)) v = settings_.integer(*j, std::string(name));
     }
     void field(std::string_view name, float& v) override {
-        if (const json* j = take(name)) {
-            if (!j->is_number()) fail(name, "expected a number");
-            v = j->get<float>();
-        }
+        if (const json* j = take(name)) v = settings_.number(*j, std::string(name));
     }
     void field(std::string_view name, bool& v) override {
-        if (const json* j = take(name)) {
-            if (!j->is_boolean()) fail(name, "expected true or false");
-            v = j->get<bool>();
-        }
+        if (const json* j = take(name)) v = settings_.boolean(*j, std::string(name));
     }
     void field(std::string_view name, std::string& v) override {
-        if (const json* j = take(name)) {
-            if (!j->is_string()) fail(name, "expected a string");
-            v = j->get<std::string>();
-        }
+        if (const json* j = take(name)) v = settings_.text(*j, std::string(name));
     }
     void field(std::string_view name, std::vector<int>& v) override {
         if (const json* j = take(name)) {
@@ -173,6 +170,7 @@ private:
 
     const json& fields_;
     std::string where_;
+    ComponentSettings settings_;
     const std::vector<Object*>& roots_;
     bool prefabRoot_;
     ResourceStore& resources_;
@@ -186,26 +184,6 @@ const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",     "tag",      
 const std::set<std::string, std::less<>> OVERRIDE_KEYS = {"name",  "tag",    "active",   "position", "rotation",
                                                           "scale", "fields", "settings", "remove",   "children"};
 
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    if (path.empty()) return parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return parts;
-}
-
-std::string joinPath(const std::vector<std::string>& parts, std::size_t from) {
-    std::string path;
-    for (std::size_t i = from; i < parts.size(); ++i) path += (i == from ? "" : "/") + parts[i];
-    return path;
-}
-
-std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -272,22 +250,14 @@ std::unique_ptr<Object> SceneLoader::build(const json& spec, const std::string& 
 }
 
 void SceneLoader::applyFlags(Object& object, const json& spec, const std::string& here) {
-    if (spec.contains("name")) {
-        if (!spec["name"].is_string()) throw ContentError(here + ".name: expected a string");
-        object.setName(spec["name"].get<std::string>());
-    }
-    if (spec.contains("tag")) {
-        if (!spec["tag"].is_string()) throw ContentError(here + ".tag: expected a string");
-        object.setTag(spec["tag"].get<std::string>());
-    }
-    if (spec.contains("active")) {
-        if (!spec["active"].is_boolean()) throw ContentError(here + ".active: expected true or false");
-        object.setActive(spec["active"].get<bool>());
-    }
-    if (spec.contains("position")) object.setLocalPosition(readVector(spec["position"], here + ".position"));
+    const ComponentSettings settings(spec, here, "object");
+    if (spec.contains("name")) object.setName(settings.text(spec["name"], "name"));
+    if (spec.contains("tag")) object.setTag(settings.text(spec["tag"], "tag"));
+    if (spec.contains("active")) object.setActive(settings.boolean(spec["active"], "active"));
+    if (spec.contains("position")) object.setLocalPosition(settings.vector3(spec["position"], "position"));
     if (spec.contains("rotation"))
-        object.setLocalRotation(platform::Quaternion::fromEulerDegrees(readVector(spec["rotation"], here + ".rotation")));
-    if (spec.contains("scale")) object.setLocalScale(readVector(spec["scale"], here + ".scale"));
+        object.setLocalRotation(platform::Quaternion::fromEulerDegrees(settings.vector3(spec["rotation"], "rotation")));
+    if (spec.contains("scale")) object.setLocalScale(settings.vector3(spec["scale"], "scale"));
 }
 
 void SceneLoader::addChildren(Object& object, const json& spec, const std::string& here,

@@ -37,10 +37,14 @@ EM_JS(void, autoplayDone, (int status, const char* why), {
     if (Module.chorechampAutoplayDone) Module.chorechampAutoplayDone(status, UTF8ToString(why));
 });
 
-// The frame times of one level, for --benchmark.
+// The frame times of one level, for --benchmark: from one animation frame the game
+// stepped in to the next (what a player sees: the browser's own drawing and the GPU
+// process's work included, as the animation frames wait for them), and the game's own
+// update and draw calls inside each.
 struct LevelTimes {
     int level = 0;
-    std::vector<double> milliseconds;
+    std::vector<double> between;
+    std::vector<double> inside;
 };
 
 double percentile(std::vector<double> values, double fraction) {
@@ -63,6 +67,7 @@ public:
         std::string error;
         game_ = desktop::GameWindow::open(options, makeWorld, error);
         if (!game_) throw std::runtime_error("the game cannot start: " + error);
+        shownGame = game_.get();
     }
     engine::World& world() override { return game_->world(); }
     bool step(const engine::InputFrame& input) override {
@@ -76,27 +81,34 @@ public:
             if (!frame) return false;
             if (!frame->stepped) continue;
             if (timed_) {
-                if (times_.empty() || times_.back().level != level) times_.push_back({level, {}});
-                times_.back().milliseconds.push_back(emscripten_get_now() - start);
+                if (times_.empty() || times_.back().level != level) times_.push_back({level, {}, {}});
+                if (lastStart_ > 0) times_.back().between.push_back(start - lastStart_);
+                times_.back().inside.push_back(emscripten_get_now() - start);
+                lastStart_ = start;
             }
             return true;
         }
     }
 
-    // One line per level: its frames' median and 99th percentile, update and render
-    // with the picture finished.
-    std::string frameTimes() const {
+    // One line per level asked for: the median and 99th percentile of its frames.
+    std::string frameTimes(std::pair<int, int> levels) const {
         std::ostringstream out;
+        out.precision(3);
         const auto& world = game_->world();
-        for (const auto& level : times_)
+        for (const auto& level : times_) {
+            if (level.level < levels.first || level.level > levels.second) continue;
             out << "frame times level " << level.level << " at " << world.resolution().width << "x"
-                << world.resolution().height << ": median " << percentile(level.milliseconds, 0.5) << " ms, p99 "
-                << percentile(level.milliseconds, 0.99) << " ms over " << level.milliseconds.size() << " frames\n";
+                << world.resolution().height << ": frame to frame median " << percentile(level.between, 0.5)
+                << " ms, p99 " << percentile(level.between, 0.99) << " ms; the game's own work median "
+                << percentile(level.inside, 0.5) << " ms, p99 " << percentile(level.inside, 0.99) << " ms; "
+                << level.inside.size() << " frames\n";
+        }
         return out.str();
     }
 
 private:
     bool timed_ = false;
+    double lastStart_ = 0;
     std::vector<LevelTimes> times_;
     engine::WorldSettings settings_;
     platform::ScriptRegistry scripts_;
@@ -134,9 +146,10 @@ int autoplayInPage(const std::string& operatingSystem, desktop::GameWindow::Opti
     int status = 1;
     std::string why;
     try {
-        PageStage stage(settings, options);
-        status = autoplay(stage, autoplayOptions, std::cout);
-        if (options.finishEachFrame) std::cout << stage.frameTimes() << std::flush;
+        // Kept: the page goes on showing (and telling) the game as the players left it.
+        auto* stage = new PageStage(settings, options);
+        status = autoplay(*stage, autoplayOptions, std::cout);
+        if (options.finishEachFrame) std::cout << stage->frameTimes(levels) << std::flush;
     } catch (const std::exception& e) {
         why = e.what();
         reportFailure(why);

@@ -2,15 +2,16 @@
 // once the content has arrived and the save folder is read back from IndexedDB. It
 // opens the desktop front end's GameWindow on the page's canvas and lets the browser's
 // animation frames drive it, at most 60 game frames a second. From each frame's events
-// it sends vibrations to navigator.vibrate (where the browser has it) and, after the
-// save file was written, writes the save folder back to IndexedDB.
+// it sends vibrations to navigator.vibrate (where the browser has it) and the SDK
+// stand-ins' calls to the console, and, after the save file was written, writes the
+// save folder back to IndexedDB.
 //
 // The page passes what it knows as arguments:
 //   --os TEXT          the operating-system description made from the user agent
 //   --window WxH       the canvas in CSS pixels (SDL makes it devicePixelRatio times larger)
 //   --show-haptics     the edge glow for vibrations and haptic feedback
 //   --autoplay A-B     the autoplayer plays levels A to B (browser_autoplay.cpp)
-//   --benchmark        each frame's picture is finished before its time is taken
+//   --benchmark        with --autoplay: each level's frame times (bench/web)
 //
 // Functions the page calls (exported; see web/page.js):
 //   chorechamp_state()            the game's state as JSON, for the page and its tests
@@ -42,6 +43,8 @@
 
 namespace chorechamp::web {
 
+desktop::GameWindow* shownGame = nullptr;
+
 namespace {
 
 // Everything the page's game keeps between animation frames.
@@ -61,6 +64,10 @@ EM_JS(void, vibrate, (const char* durationsJson), {
     } catch (e) {
         // A browser that refuses (no user gesture yet) leaves the game as it was.
     }
+});
+
+EM_JS(void, analyticsCall, (const char* json), {
+    if (Module.chorechampAnalytics) Module.chorechampAnalytics(UTF8ToString(json));
 });
 
 EM_JS(void, saveFolderChanged, (), {
@@ -94,8 +101,8 @@ void animationFrame() {
 
 // An object's rectangle on the page, in CSS pixels from the canvas's top-left corner.
 nlohmann::json pageRect(const platform::RectTransform& rect) {
-    const auto& world = page->game->world();
-    const desktop::ViewMapping mapping = page->game->window().mapping(world.resolution().width, world.resolution().height);
+    const auto& world = shownGame->world();
+    const desktop::ViewMapping mapping = shownGame->window().mapping(world.resolution().width, world.resolution().height);
     const auto r = rect.screenRect();
     const platform::Vector2 topLeft = mapping.toWindow({r.left, r.bottom + r.height});
     const platform::Vector2 bottomRight = mapping.toWindow({r.left + r.width, r.bottom});
@@ -115,6 +122,11 @@ void hearFrame(const std::vector<nlohmann::json>& events) {
             vibrate(event["durations"].dump().c_str());
         } else if (name == "file.written" || name == "file.movedAside") {
             saved = true;
+        } else if (name == "sdk") {
+            // The analytics and social-network stand-ins' calls, to the console.
+            nlohmann::json call = event;
+            call.erase("event");
+            analyticsCall(call.dump().c_str());
         }
     }
     if (saved) saveFolderChanged();
@@ -125,8 +137,9 @@ engine::WorldSettings pageSettings(const std::string& operatingSystem) {
     settings.operatingSystem = operatingSystem;
     settings.dataDirectory = SAVE_FOLDER;
     settings.contentRoots = {"/content/source", "/content/built"};
-    // The analytics and social-network stand-ins write to the browser's console only.
-    settings.sdkLogPath = "/dev/analytics";
+    // The analytics and social-network stand-ins write to the browser's console only
+    // (hearFrame), never to a file.
+    settings.writeSdkLog = false;
     return settings;
 }
 
@@ -144,13 +157,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
     static std::string answer;
     nlohmann::json state = nlohmann::json::object();
-    if (web::page != nullptr && web::page->game) {
-        const engine::World& world = web::page->game->world();
+    if (web::shownGame != nullptr) {
+        const engine::World& world = web::shownGame->world();
         state["scene"] = world.sceneName();
         state["frame"] = world.frame();
         state["operatingSystem"] = world.operatingSystem();
         state["screen"] = {{"width", world.resolution().width}, {"height", world.resolution().height}};
-        const desktop::ViewMapping mapping = web::page->game->window().mapping(1, 1);
+        const desktop::ViewMapping mapping = web::shownGame->window().mapping(1, 1);
         state["canvas"] = {{"width", mapping.drawableWidth}, {"height", mapping.drawableHeight}};
     }
     if (const Singleton* game = Singleton::Instance()) {
@@ -205,7 +218,7 @@ int main(int argc, char** argv) {
             else if (option == "--window")
                 std::tie(options.windowWidth, options.windowHeight) = parseSize(option, args.valueOf(option));
             else if (option == "--show-haptics") options.showHaptics = true;
-            // Each frame's picture finished before its time is taken (bench/web).
+            // Each level's frame times, with each picture finished (bench/web).
             else if (option == "--benchmark") options.finishEachFrame = true;
             else if (option == "--autoplay") autoplayLevels = web::parseLevelRange(args.valueOf(option));
             else throw UsageError("unknown option \"" + option + "\"");
@@ -234,6 +247,7 @@ int main(int argc, char** argv) {
         web::reportFailure("the game cannot start: " + error);
         return 1;
     }
+    web::shownGame = web::page->game.get();
     web::page->nextFrameMs = emscripten_get_now();
     emscripten_set_main_loop(web::animationFrame, 0, false);
     return 0;

@@ -18,8 +18,11 @@ namespace chorechamp::web {
 // read back by the page before main starts.
 inline constexpr const char* SAVE_FOLDER = "/save";
 
+// The game the page shows, played by a person or by the autoplayer; none before it opens.
+extern desktop::GameWindow* shownGame;
+
 engine::WorldSettings pageSettings(const std::string& operatingSystem);
-// Vibrations to navigator.vibrate; a written save to IndexedDB.
+// Vibrations to navigator.vibrate; SDK calls to the console; a written save to IndexedDB.
 void hearFrame(const std::vector<nlohmann::json>& events);
 // On the page (its error line) and on the console.
 void reportFailure(const std::string& message);

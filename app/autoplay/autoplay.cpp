@@ -14,11 +14,10 @@
 #include "app/autoplay/job_player.h"
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/preset_save.h"
 #include "app/scratch_directory.h"
 #include "core/analytics.h"
-#include "core/save_format.h"
 #include "core/singleton.h"
-#include "engine/durable_file.h"
 #include "engine/world.h"
 #include "hud/hud.h"
 #include "platform/object.h"
@@ -312,10 +311,7 @@ int autoplayCommand(Arguments& args) {
         stopping.emplace();  // before the directory exists, so that no signal can leave it
         scratch.emplace("autoplay");
         dataDirectory = scratch->path();
-        Save save = Singleton::newPlayerSave();
-        save.currentLevel = options.firstLevel;
-        if (auto error = engine::writeFileDurably(dataDirectory + "/gamesave.save", encodeSave(save)); !error.empty())
-            throw std::runtime_error(error);
+        writePresetSave(dataDirectory, newPlayerAt(options.firstLevel));
     }
     ensureDirectory(dataDirectory);
     settings.dataDirectory = dataDirectory;

@@ -29,12 +29,11 @@
 
 #include "app/autoplay/job_player.h"
 #include "app/game_scripts.h"
+#include "app/preset_save.h"
 #include "app/scratch_directory.h"
 #include "core/analytics.h"
-#include "core/save_format.h"
 #include "core/singleton.h"
 #include "desktop/front_end.h"
-#include "engine/durable_file.h"
 #include "hud/hud.h"
 #include "platform/ui.h"
 
@@ -66,9 +65,7 @@ struct LevelInPlay {
     std::unique_ptr<chorechamp::JobPlayer> player;
 
     explicit LevelInPlay(int level) {
-        chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
-        save.currentLevel = level;
-        engine::writeFileDurably(data.path() + "/gamesave.save", chorechamp::encodeSave(save));
+        chorechamp::writePresetSave(data.path(), chorechamp::newPlayerAt(level));
         engine::WorldSettings settings;
         settings.contentRoots = {CHORECHAMP_SOURCE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR};
         settings.dataDirectory = data.path();

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,8 +20,8 @@
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/job_player.h"
 #include "app/game_scripts.h"
+#include "app/preset_save.h"
 #include "core/analytics.h"
-#include "core/save_format.h"
 #include "core/singleton.h"
 #include "engine/world.h"
 #include "hud/hud.h"
@@ -47,10 +46,7 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 engine::WorldSettings settingsFor(const std::string& data, int level, bool writeInBackground = true) {
-    chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
-    save.currentLevel = level;
-    const auto bytes = chorechamp::encodeSave(save);
-    std::ofstream(data + "/gamesave.save", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    chorechamp::writePresetSave(data, chorechamp::newPlayerAt(level));
     engine::WorldSettings settings;
     settings.contentRoots = {CHORECHAMP_SOURCE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR};
     settings.dataDirectory = data;

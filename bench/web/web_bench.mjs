@@ -28,7 +28,7 @@ function median(values) {
 // Every file the service worker keeps is what a first visit downloads.
 function downloadSize() {
   const worker = fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8');
-  const files = [...worker.matchAll(/^\s*'([^']+)',$/gm)].map((m) => (m[1] === './' ? 'index.html' : m[1]));
+  const files = [...new Set([...worker.matchAll(/^\s*'([^']+)',$/gm)].map((m) => (m[1] === './' ? 'index.html' : m[1])))];
   let raw = 0, gzip = 0, brotli = 0;
   const rows = [];
   for (const file of files) {
@@ -43,19 +43,28 @@ function downloadSize() {
   console.log(rows.join('\n'));
 }
 
+// Fresh visits (a new profile each): the first menu frame's time after navigation,
+// and the bytes that came over the wire (as web/serve sends them, gzip-compressed).
 async function firstMenuFrame(address) {
   const times = [];
+  let transferred = 0;
   for (let run = 0; run < runs; run++) {
     const browser = await startBrowser();
     try {
       const tab = await openTab(browser.browser);
+      const cdp = await tab.page.createCDPSession();
+      await cdp.send('Network.enable');
+      let bytes = 0;
+      cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
       await tab.page.goto(address + '?offline=no', { waitUntil: 'load' });
       await waitForState(tab, inMenu, 'the first menu', 120);
       times.push(await tab.page.evaluate(() => window.chorechamp.timings.firstMenuFrame));
+      transferred = bytes;
     } finally {
       await browser.close();
     }
   }
+  console.log(`a first visit transferred ${(transferred / 1048576).toFixed(2)} MB over the wire (web/serve's gzip)`);
   console.log(`navigation to the first menu frame: median ${median(times).toFixed(0)} ms of ${runs} fresh visits ` +
     `(${times.map((t) => t.toFixed(0)).join(', ')} ms; goal: under 2000 ms)`);
 }
@@ -63,16 +72,15 @@ async function firstMenuFrame(address) {
 async function frameTimes(address, width, height) {
   const browser = await startBrowser();
   try {
-    const tab = await openTab(browser.browser, {
-      viewport: { width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-      userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
-    });
+    // Not an Android agent: the game would scale its resolution down there.
+    const tab = await openTab(browser.browser);
+    await tab.page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await tab.page.goto(address + '?autoplay=22-28&benchmark=1&offline=no', { waitUntil: 'load' });
     await tab.page.waitForFunction(() => window.chorechamp && (window.chorechamp.autoplay || window.chorechamp.failure),
       { timeout: 30 * 60 * 1000, polling: 1000 });
     const done = await tab.page.evaluate(() => window.chorechamp.autoplay);
     check(done && done.status === 0, 'the autoplayer did not finish levels 22-28: ' + JSON.stringify(done) + '\n' + tab.lines.slice(-10).join('\n'));
-    console.log(`frame times at ${width}x${height} (update and render, each picture finished; goal at 540x960: median 16.7 ms, p99 33 ms):`);
+    console.log(`frame times at ${width}x${height} (goal at 540x960: median 16.7 ms, p99 33 ms frame to frame):`);
     for (const line of tab.lines.filter((l) => l.startsWith('frame times'))) console.log('  ' + line);
   } finally {
     await browser.close();

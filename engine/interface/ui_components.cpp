@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/component_settings.h"
 #include "engine/content_error.h"
 #include "engine/engine_modules.h"
 #include "engine/interface/interface_system.h"
@@ -196,45 +197,17 @@ namespace {
 using nlohmann::json;
 using platform::Vector2;
 
-[[noreturn]] void bad(const std::string& where, const std::string& key, const char* expected) {
-    throw ContentError(where + "." + key + ": expected " + expected);
-}
-
-Vector2 vector2(const json& v, const std::string& where, const std::string& key) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) bad(where, key, "[x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-
-float number(const json& v, const std::string& where, const std::string& key) {
-    if (!v.is_number()) bad(where, key, "a number");
-    return v.get<float>();
-}
-
-bool boolean(const json& v, const std::string& where, const std::string& key) {
-    if (!v.is_boolean()) bad(where, key, "true or false");
-    return v.get<bool>();
-}
-
-std::shared_ptr<const platform::Sprite> sprite(const json& v, const std::string& where, const std::string& key) {
+std::shared_ptr<const platform::Sprite> sprite(const ComponentSettings& s, const json& v, const std::string& key) {
     if (v.is_null()) return nullptr;
-    if (!v.is_string()) bad(where, key, "a sprite path");
+    if (!v.is_string()) s.fail(key, "a sprite path");
     auto loaded = std::dynamic_pointer_cast<const platform::Sprite>(World::current().resources().load(v.get<std::string>()));
-    if (!loaded) throw ContentError(where + "." + key + ": no sprite \"" + v.get<std::string>() + "\"");
+    if (!loaded) throw ContentError(s.where() + "." + key + ": no sprite \"" + v.get<std::string>() + "\"");
     return loaded;
 }
 
-void readColor(platform::Graphic& g, const json& v, const std::string& where) {
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) bad(where, "color", "[r, g, b] or [r, g, b, a]");
-    for (std::size_t i = 0; i < v.size(); ++i) g.color[i] = number(v[i], where, "color");
-}
-
-// Runs `apply` for each key but "type"; unknown keys are errors.
-template <class F>
-void eachSetting(const json& spec, const std::string& where, const char* type, F apply) {
-    for (const auto& [key, value] : spec.items()) {
-        if (key == "type") continue;
-        if (!apply(key, value)) throw ContentError(where + ": " + type + " has no setting \"" + key + "\"");
-    }
+void readColor(platform::Graphic& g, const ComponentSettings& s, const json& v) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) s.fail("color", "[r, g, b] or [r, g, b, a]");
+    for (std::size_t i = 0; i < v.size(); ++i) g.color[i] = s.number(v[i], "color");
 }
 
 }  // namespace
@@ -243,34 +216,37 @@ void installInterface(ModuleInstaller& installer) {
     installer.addSystem(std::make_unique<InterfaceSystem>(installer.world()));
     installer.addComponentType("Canvas", [](platform::Object& o, const json& spec, const std::string& where) {
         o.addComponent<platform::Canvas>();
-        eachSetting(spec, where, "Canvas", [](const std::string&, const json&) { return false; });
+        const ComponentSettings s(spec, where, "Canvas");
+        s.each([](const std::string&, const json&) { return false; });
     });
     // {"type": "Rect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
     //  "position": [0, -30], "size": [0, 120]}
     installer.addComponentType("Rect", [](platform::Object& o, const json& spec, const std::string& where) {
         auto& r = o.addComponent<platform::RectTransform>();
-        eachSetting(spec, where, "Rect", [&](const std::string& key, const json& v) {
-            if (key == "anchorMin") r.anchorMin = vector2(v, where, key);
-            else if (key == "anchorMax") r.anchorMax = vector2(v, where, key);
-            else if (key == "anchor") r.anchorMin = r.anchorMax = vector2(v, where, key);
-            else if (key == "pivot") r.pivot = vector2(v, where, key);
-            else if (key == "position") r.setAnchoredPosition(vector2(v, where, key));
-            else if (key == "size") r.setSizeDelta(vector2(v, where, key));
+        const ComponentSettings s(spec, where, "Rect");
+        s.each([&](const std::string& key, const json& v) {
+            if (key == "anchorMin") r.anchorMin = s.vector2(v, key);
+            else if (key == "anchorMax") r.anchorMax = s.vector2(v, key);
+            else if (key == "anchor") r.anchorMin = r.anchorMax = s.vector2(v, key);
+            else if (key == "pivot") r.pivot = s.vector2(v, key);
+            else if (key == "position") r.setAnchoredPosition(s.vector2(v, key));
+            else if (key == "size") r.setSizeDelta(s.vector2(v, key));
             else return false;
             return true;
         });
     });
     installer.addComponentType("Image", [](platform::Object& o, const json& spec, const std::string& where) {
         auto& image = o.addComponent<platform::Image>();
-        eachSetting(spec, where, "Image", [&](const std::string& key, const json& v) {
-            if (key == "sprite") image.setSprite(sprite(v, where, key));
-            else if (key == "color") readColor(image, v, where);
+        const ComponentSettings s(spec, where, "Image");
+        s.each([&](const std::string& key, const json& v) {
+            if (key == "sprite") image.setSprite(sprite(s, v, key));
+            else if (key == "color") readColor(image, s, v);
             else if (key == "fill") {
                 image.filled = true;
-                image.setFillAmount(number(v, where, key));
+                image.setFillAmount(s.number(v, key));
             }
-            else if (key == "raycastTarget") image.raycastTarget = boolean(v, where, key);
-            else if (key == "enabled") image.setEnabled(boolean(v, where, key));
+            else if (key == "raycastTarget") image.raycastTarget = s.boolean(v, key);
+            else if (key == "enabled") image.setEnabled(s.boolean(v, key));
             else return false;
             return true;
         });
@@ -278,24 +254,24 @@ void installInterface(ModuleInstaller& installer) {
     installer.addComponentType("Text", [](platform::Object& o, const json& spec, const std::string& where) {
         auto& text = o.addComponent<platform::Text>();
         text.raycastTarget = false;
-        eachSetting(spec, where, "Text", [&](const std::string& key, const json& v) {
+        const ComponentSettings s(spec, where, "Text");
+        s.each([&](const std::string& key, const json& v) {
             if (key == "text") {
-                if (!v.is_string()) bad(where, key, "a string");
-                text.setText(v.get<std::string>());
+                text.setText(s.text(v, key));
             } else if (key == "fontSize") {
-                text.fontSize = number(v, where, key);
+                text.fontSize = s.number(v, key);
             } else if (key == "bold") {
-                text.bold = boolean(v, where, key);
+                text.bold = s.boolean(v, key);
             } else if (key == "color") {
-                readColor(text, v, where);
+                readColor(text, s, v);
             } else if (key == "raycastTarget") {
-                text.raycastTarget = boolean(v, where, key);
+                text.raycastTarget = s.boolean(v, key);
             } else if (key == "align") {
                 const std::string a = v.is_string() ? v.get<std::string>() : "";
                 if (a == "left") text.alignment = platform::TextAlignment::Left;
                 else if (a == "center") text.alignment = platform::TextAlignment::Center;
                 else if (a == "right") text.alignment = platform::TextAlignment::Right;
-                else bad(where, key, "left, center or right");
+                else s.fail(key, "left, center or right");
             } else {
                 return false;
             }
@@ -304,25 +280,28 @@ void installInterface(ModuleInstaller& installer) {
     });
     installer.addComponentType("Button", [](platform::Object& o, const json& spec, const std::string& where) {
         auto& button = o.addComponent<platform::Button>();
-        eachSetting(spec, where, "Button", [&](const std::string& key, const json& v) {
+        const ComponentSettings s(spec, where, "Button");
+        s.each([&](const std::string& key, const json& v) {
             if (key != "interactable") return false;
-            button.setInteractable(boolean(v, where, key));
+            button.setInteractable(s.boolean(v, key));
             return true;
         });
     });
     installer.addComponentType("ScrollView", [](platform::Object& o, const json& spec, const std::string& where) {
         auto& view = o.addComponent<platform::ScrollView>();
-        eachSetting(spec, where, "ScrollView", [&](const std::string& key, const json& v) {
+        const ComponentSettings s(spec, where, "ScrollView");
+        s.each([&](const std::string& key, const json& v) {
             if (key != "position") return false;
-            view.setNormalizedPosition(vector2(v, where, key));
+            view.setNormalizedPosition(s.vector2(v, key));
             return true;
         });
     });
     installer.addComponentType("VerticalLayout", [](platform::Object& o, const json& spec, const std::string& where) {
         auto& layout = o.addComponent<platform::VerticalLayout>();
-        eachSetting(spec, where, "VerticalLayout", [&](const std::string& key, const json& v) {
-            if (key == "spacing") layout.spacing = number(v, where, key);
-            else if (key == "paddingTop") layout.paddingTop = number(v, where, key);
+        const ComponentSettings s(spec, where, "VerticalLayout");
+        s.each([&](const std::string& key, const json& v) {
+            if (key == "spacing") layout.spacing = s.number(v, key);
+            else if (key == "paddingTop") layout.paddingTop = s.number(v, key);
             else return false;
             return true;
         });

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/motion/component_settings.h"
+#include "engine/component_settings.h"
 #include "engine/motion/motion_system.h"
 #include "engine/object_tree.h"
 #include "platform/animation.h"

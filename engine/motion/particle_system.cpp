@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/motion/component_settings.h"
+#include "engine/component_settings.h"
 #include "engine/motion/motion_system.h"
 #include "engine/object_tree.h"
 #include "platform/object.h"

@@ -1,5 +1,5 @@
 // The 2D physics components: their settings, copies and scene-file readers.
-#include "engine/motion/component_settings.h"
+#include "engine/component_settings.h"
 #include "engine/physics2d/physics2d_system.h"
 #include "engine/engine_modules.h"
 #include "platform/object.h"

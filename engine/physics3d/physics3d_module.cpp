@@ -17,7 +17,7 @@
 
 #include "engine/content_error.h"
 #include "engine/engine_modules.h"
-#include "engine/motion/component_settings.h"
+#include "engine/component_settings.h"
 #include "engine/physics3d/physics_system.h"
 #include "engine/press_system.h"
 #include "engine/physics3d/render_data.h"

@@ -373,4 +373,31 @@ TEST(Autoplay, ASignalTakesTheScratchDirectoryWithTheRun) {
     }
 }
 
+// The headless build never loads the desktop's libraries (SDL and the eighty behind
+// it); a window's command it hands over to the window build beside it, which answers.
+TEST(HeadlessBuild, RunsWithoutTheDesktopsLibraries) {
+    TemporaryDirectory data;
+    // The loader names every library it starts.
+    const Result run = [&] {
+        setenv("LD_DEBUG", "libs", 1);
+        Result result = chorechamp("run --headless --frames 1 --data-dir " + data.path());
+        unsetenv("LD_DEBUG");
+        return result;
+    }();
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("ran 1 frames"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("calling init"), std::string::npos) << "the loader said nothing: " << run.out;
+    for (const char* library : {"libSDL2", "libGL", "libEGL", "libfreetype"})
+        EXPECT_EQ(run.out.find(library), std::string::npos) << library << " was loaded";
+}
+
+TEST(HeadlessBuild, HandsTheWindowsCommandsToTheWindowBuild) {
+    const Result help = chorechamp("screenshot --help");
+    EXPECT_EQ(help.exitCode, 0) << help.out;
+    EXPECT_NE(help.out.find("--level N"), std::string::npos) << help.out;
+    const Result wrong = chorechamp("screenshot --bogus");
+    EXPECT_EQ(wrong.exitCode, 2) << wrong.out;
+    EXPECT_NE(wrong.out.find("--level N"), std::string::npos) << "the window build's usage: " << wrong.out;
+}
+
 }  // namespace

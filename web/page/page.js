@@ -97,18 +97,6 @@
       if (error) showMessage('The saved game could not be read from this browser: ' + error);
       Module.removeRunDependency('save folder');
     });
-    // The analytics stand-ins append JSON lines here: each becomes a console line.
-    let line = [];
-    FS.createDevice('/dev', 'analytics', null, (byte) => {
-      if (byte === 10) {
-        const text = new TextDecoder().decode(new Uint8Array(line));
-        line = [];
-        page.consoleLines.push(text);
-        console.log('analytics: ' + text);
-      } else if (byte !== null && byte !== undefined) {
-        line.push(byte);
-      }
-    });
   }
 
   function savedBytes() {
@@ -221,6 +209,11 @@
       showMessage('The game stopped: ' + what);
     },
     chorechampSaveFolderChanged: writeSaveFolder,
+    // The analytics and social-network stand-ins' calls: the console is where they go.
+    chorechampAnalytics: (text) => {
+      page.consoleLines.push(text);
+      console.log('analytics: ' + text);
+    },
     // Milliseconds since the navigation started.
     chorechampFirstMenuFrame: () => { page.timings.firstMenuFrame = performance.now(); },
     chorechampFailed: (text) => {

@@ -5,7 +5,7 @@
 //
 //   node browser_test.mjs CHECK --site DIR --chorechamp PATH
 //
-// Checks: menu, touch-play, autoplay, android, offline.
+// Checks: menu, systems, touch-play, autoplay, android, offline.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -217,7 +217,47 @@ async function checkMenu({ address, browser }) {
   });
   check(called('analytics', 'initialise'), 'no analytics initialise line on the console:\n' + tab.lines.join('\n'));
   check(called('social', 'initialise'), 'no social-network initialise line on the console');
-  console.log(`menu drawn: ${colours} colours, ${(label * 100).toFixed(1)}% of the tap-to-play label's rectangle drawn, ${analytics.length} analytics lines`);
+  // The page is the game's screen: no long-press menu, no selection, no scrolling.
+  const page = await tab.page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    canvas.dispatchEvent(menu);
+    window.scrollTo(0, 500);
+    const style = getComputedStyle(document.body);
+    return { menuRefused: menu.defaultPrevented, scrolled: window.scrollY, touchAction: getComputedStyle(canvas).touchAction,
+      selection: style.userSelect || style.webkitUserSelect };
+  });
+  check(page.menuRefused && page.scrolled === 0 && page.touchAction === 'none' && page.selection === 'none',
+    'the page scrolls, selects or opens menus over the game: ' + JSON.stringify(page));
+  // On a desktop the mouse plays.
+  await tab.page.mouse.click(s.tapToPlayTextRect.x + s.tapToPlayTextRect.width / 2, s.tapToPlayTextRect.y + s.tapToPlayTextRect.height / 2);
+  await waitForState(tab, (x) => x.flow === 'IG' && x.paused === false, 'play after a mouse click', 10);
+  console.log(`menu drawn: ${colours} colours, ${(label * 100).toFixed(1)}% of the tap-to-play label's rectangle drawn, ${analytics.length} analytics lines; a click plays`);
+}
+
+// The operating-system description comes from the user agent, as the game's platform
+// branches expect it.
+async function checkSystems({ address, browser }) {
+  const agents = [
+    ['Mozilla/5.0 (iPhone; CPU iPhone OS 17_2 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.2 Mobile/15E148 Safari/604.1', 5, 'iOS 17.2'],
+    ['Mozilla/5.0 (iPad; CPU OS 16_6 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/16.6 Mobile/15E148 Safari/604.1', 5, 'iOS 16.6'],
+    ['Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15', 5, 'iOS'],
+    ['Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Safari/537.36', 0, 'Windows 10'],
+    ['Mozilla/5.0 (Linux; Android 13; SM-S918B) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36', 5, 'Android 13'],
+  ];
+  for (const [userAgent, touchPoints, expected] of agents) {
+    const tab = await openTab(browser);
+    await tab.page.setUserAgent(userAgent);
+    // An iPad asking for the desktop page tells itself apart by its touch points.
+    await tab.page.evaluateOnNewDocument((points) => {
+      Object.defineProperty(navigator, 'maxTouchPoints', { get: () => points });
+    }, touchPoints);
+    await tab.page.goto(address + '?offline=no', { waitUntil: 'load' });
+    const s = await waitForState(tab, inMenu, 'the first menu', 90);
+    check(s.operatingSystem === expected, `${userAgent} gave ${JSON.stringify(s.operatingSystem)}, not ${JSON.stringify(expected)}`);
+    await tab.page.close();
+  }
+  console.log('the user agents gave ' + agents.map((a) => JSON.stringify(a[2])).join(', '));
 }
 
 // Touches tap to play and chop level 1 to its end screen; the save goes to IndexedDB
@@ -227,8 +267,13 @@ async function checkTouchPlay({ address, browser, chorechamp, work }) {
   const tab = await openTab(browser);
   await tab.page.goto(address, { waitUntil: 'load' });
   let s = await waitForState(tab, inMenu, 'the first menu', 90);
+  const audio = () => tab.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  // (Headless chromium lets sound start without a tap; a phone's browser would hold the
+  // context suspended until the page's first-tap handler resumes it.)
   await tapButton(tab.page, s.tapToPlayButton);
   s = await waitForState(tab, (x) => x.flow === 'IG', 'play after the tap', 10);
+  await tab.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
+    .catch(async () => fail("after the first tap the game's sound is not playing: " + (await audio())));
   s = await chopWithTouches(tab, 120);
   check(s.flow === 'Finish', 'the chop job ended as ' + s.flow);
   s = await waitForState(tab, (x) => x.tapToPlayShown === true, 'the end screen button', 10);
@@ -265,6 +310,10 @@ async function checkTouchPlay({ address, browser, chorechamp, work }) {
 // The autoplayer plays levels 1-7 inside the page, through the page's own input.
 async function checkAutoplay({ address, browser }) {
   const tab = await openTab(browser);
+  // Each level's line as it ends, for whoever watches the run.
+  tab.page.on('console', (message) => {
+    if (/^level \d+ /.test(message.text())) console.log(message.text());
+  });
   await tab.page.goto(address + '?autoplay=1-7', { waitUntil: 'load' });
   const until = Date.now() + 20 * 60 * 1000;
   let done = null;
@@ -275,7 +324,6 @@ async function checkAutoplay({ address, browser }) {
     if (!done) await new Promise((resolve) => setTimeout(resolve, 500));
   }
   const levels = tab.lines.filter((l) => /^level \d+ /.test(l));
-  console.log(levels.join('\n'));
   check(done, 'the autoplayer was not done within 20 minutes');
   check(done.status === 0, 'the autoplayer ended with status ' + done.status + ': ' + done.why + '\n' + tab.lines.slice(-10).join('\n'));
   for (let level = 1; level <= 7; level++)
@@ -333,10 +381,11 @@ async function checkOffline({ address, browser }) {
   await tab.page.reload({ waitUntil: 'load' });
   const s = await waitForState(tab, inMenu, 'the menu without a network', 90);
   check(s.scene === 'Level1', 'offline the game opened ' + s.scene);
+  check(await tab.page.evaluate(() => navigator.serviceWorker.controller !== null), 'the offline page is not served by the service worker');
   console.log('the game starts from the service worker cache with no network');
 }
 
-const CHECKS = { menu: checkMenu, 'touch-play': checkTouchPlay, autoplay: checkAutoplay, android: checkAndroid, offline: checkOffline };
+const CHECKS = { menu: checkMenu, systems: checkSystems, 'touch-play': checkTouchPlay, autoplay: checkAutoplay, android: checkAndroid, offline: checkOffline };
 
 function options(argv) {
   const named = {};

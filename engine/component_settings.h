@@ -1,10 +1,12 @@
-// ComponentSettings: the settings of one engine component as a scene file gives them
-// ({"type": "ParticleSystem", "burst": 12, ...}), read with the place in the file for
-// every error. The readers of the motion and 2D physics modules use it, so a mistyped
-// key or a wrong kind of value is a ContentError naming the file, the object and the
-// setting.
+// ComponentSettings: the engine's one reader of settings in a scene or prefab file — an
+// engine component's ({"type": "ParticleSystem", "burst": 12, ...}), an object's own
+// (name, flags, transform) and a script's fields — read with the place in the file for
+// every error. The scene loader and the readers of every module's component types use
+// it, so a mistyped key or a wrong kind of value is a ContentError naming the file, the
+// object and the setting, worded alike everywhere.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +37,13 @@ public:
         throw ContentError(where_ + "." + key + ": expected " + expected);
     }
 
+    // A whole number that fits the game's ints.
+    int integer(const nlohmann::json& v, const std::string& key) const {
+        if (!v.is_number_integer()) fail(key, "a whole number");
+        const auto wide = v.get<long long>();
+        if (wide < INT32_MIN || wide > INT32_MAX) throw ContentError(where_ + "." + key + ": number out of range");
+        return int(wide);
+    }
     float number(const nlohmann::json& v, const std::string& key) const {
         if (!v.is_number()) fail(key, "a number");
         return v.get<float>();
@@ -69,6 +78,11 @@ public:
     platform::Vector2 vector2(const nlohmann::json& v, const std::string& key) const {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) fail(key, "[x, y]");
         return {v[0].get<float>(), v[1].get<float>()};
+    }
+    platform::Vector3 vector3(const nlohmann::json& v, const std::string& key) const {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            fail(key, "three numbers [x, y, z]");
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
     std::vector<platform::Vector2> points(const nlohmann::json& v, const std::string& key) const {
         if (!v.is_array()) fail(key, "an array of [x, y] points");

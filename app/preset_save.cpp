@@ -1,0 +1,22 @@
+#include "app/preset_save.h"
+
+#include <stdexcept>
+
+#include "core/save_format.h"
+#include "core/singleton.h"
+#include "engine/durable_file.h"
+
+namespace chorechamp {
+
+Save newPlayerAt(std::int32_t level) {
+    Save save = Singleton::newPlayerSave();
+    save.currentLevel = level;
+    return save;
+}
+
+void writePresetSave(const std::string& dataDirectory, const Save& save) {
+    if (auto error = engine::writeFileDurably(dataDirectory + "/gamesave.save", encodeSave(save)); !error.empty())
+        throw std::runtime_error(error);
+}
+
+}  // namespace chorechamp
