@@ -24,6 +24,8 @@ void FailureMark::declareFields(platform::FieldDeclarations& fields) {
 
 void FailureMark::onCreate() { live = this; }
 
+FailureMark* FailureMark::Live() { return live.get(); }
+
 void FailureMark::ShowOn(const platform::Object& culprit) {
     if (FailureMark* mark = live.get()) mark->show(culprit, false);
 }

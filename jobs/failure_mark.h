@@ -30,6 +30,8 @@ public:
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;
 
+    // The scene's mark, or none (check-content looks at it).
+    static FailureMark* Live();
     // Marks `culprit` on the live job's mark; nothing when the scene has none.
     static void ShowOn(const platform::Object& culprit);
     // The same, for a culprit about to go: its picture stays inside the ring.
