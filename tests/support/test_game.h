@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/scratch_directory.h"
 #include "core/save_record.h"
 #include "engine/world.h"
 #include "platform/math.h"
@@ -18,17 +19,13 @@
 
 namespace testing_support {
 
-// A directory under /tmp that is removed with everything in it.
-class TemporaryDirectory {
+// A directory under /tmp that is removed with everything in it: the commands' scratch
+// directory, which also gives back the rights a test took away (to make a write fail)
+// before it goes.
+class TemporaryDirectory : public chorechamp::ScratchDirectory {
 public:
-    TemporaryDirectory();
+    TemporaryDirectory() : ScratchDirectory("test") {}
     ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
 };
 
 struct TestGameOptions {
