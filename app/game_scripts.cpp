@@ -6,7 +6,9 @@
 #include "hud/hud.h"
 #include "jobs/chop/choop.h"
 #include "jobs/chop/strength_bar_trigger.h"
+#include "jobs/chop/log_cuts.h"
 #include "jobs/delivery/delivery.h"
+#include "jobs/failure_mark.h"
 #include "jobs/mowing/mow.h"
 #include "jobs/painting/paint.h"
 #include "jobs/shelves/regal.h"
@@ -25,6 +27,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<HUD>("HUD");
     registry.add<Choop>("Choop");
     registry.add<StrengthBarTrigger>("StrengthBarTrigger");
+    registry.add<LogCuts>("LogCuts");
     registry.add<Delivery>("Delivery");
     registry.add<Mow>("Mow");
     registry.add<Paint>("Paint");
@@ -34,6 +37,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<Feed>("Feed");
     registry.add<Fruit>("Fruit");
     registry.add<Pipe>("Pipe");
+    registry.add<FailureMark>("FailureMark");
 }
 
 }  // namespace chorechamp

@@ -70,6 +70,8 @@ public:
     platform::Button* button(const std::string& name) const;
 
 private:
+    // The customer's head shows its face for `mood` ("Sad", "Happy"); customer_mood.cpp.
+    void showCustomerMood(const std::string& mood);
     void OnTapToPlayPressed();
     void OnRepeatPressed();
     void OnVibrationsPressed(bool set);

@@ -62,6 +62,7 @@ void HUD::LevelFinished() {
     if (platform::Text* text = label("TapToPlayText")) text->setText("NEXT JOB");
     game->money = addSaturating(game->money, 50);
     playSound("Sounds/Firework");
+    showCustomerMood("Happy");
     // The level just finished, which at the top of the range is also the next one.
     const std::int32_t finished = game->currentLevel;
     game->currentLevel = addSaturating(game->currentLevel, 1);
@@ -76,6 +77,7 @@ void HUD::GameOver() {
     // Android only: there is no iOS feedback for a failure here.
     if (!game->disableVib && contains(platform::operatingSystem(), "Android")) platform::vibrate(55);
     setEmojis("Sprites/EmojiAngry");
+    showCustomerMood("Sad");
     Wrong();
     game->gamePaused = true;
     state = "GameOver";

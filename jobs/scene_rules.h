@@ -16,6 +16,8 @@ void inspectionSceneRules(SceneCheck& check);
 void paintingSceneRules(SceneCheck& check);
 void shelvesSceneRules(SceneCheck& check);
 void mowingSceneRules(SceneCheck& check);
+// Shared by the jobs that can fail (failure_mark_scene_rules.cpp).
+void failureMarkSceneRules(SceneCheck& check);
 
 // The rules of game mode 1..7, or none.
 SceneRules sceneRulesOf(int gameMode);

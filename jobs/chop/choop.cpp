@@ -8,6 +8,7 @@
 #include "core/singleton.h"
 #include "hud/hud.h"
 #include "hud/scene_lookup.h"
+#include "jobs/chop/log_cuts.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -109,6 +110,7 @@ void Choop::Hit() {
     ++choops;
     HUD* h = hud();
     if (h != nullptr) h->UpdateProgress(static_cast<float>(choops) / static_cast<float>(choopsCount));
+    if (auto* log = object().getComponent<LogCuts>()) log->Cut(choops, choopsCount);
     if (choops != choopsCount) {
         startRoutine(ReInit(1.0f));
         hapticCue(AndroidVibration::pulse(35), platform::HapticFeedback::ImpactLight);

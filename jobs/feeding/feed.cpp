@@ -4,6 +4,7 @@
 #include "core/haptic_cue.h"
 #include "core/singleton.h"
 #include "hud/hud.h"
+#include "jobs/failure_mark.h"
 #include "jobs/feeding/food_sprite.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
@@ -38,6 +39,7 @@ void Feed::onCollisionBegin2D(platform::Object& other) {
     if (showsBadSprite(other) && !failed) {
         failed = true;
         if (hud != nullptr) hud->GameOver();
+        FailureMark::ShowInPlaceOf(other);
         // The camera's shake shows the mistake whatever the vibration setting.
         if (platform::Camera* camera = platform::mainCamera())
             if (auto* shake = camera->object().getComponent<platform::Animation>()) shake->play();

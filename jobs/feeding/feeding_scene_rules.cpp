@@ -10,6 +10,7 @@ namespace chorechamp {
 
 void feedingSceneRules(SceneCheck& check) {
     check.cameraHasFailureClip();
+    failureMarkSceneRules(check);
     const auto feeds = check.all<Feed>();
     if (feeds.empty()) return check.problem("Feed", "a feeding scene needs a Feed object");
     for (auto* feed : feeds)

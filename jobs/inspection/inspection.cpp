@@ -6,6 +6,7 @@
 #include "core/singleton.h"
 #include "hud/hud.h"
 #include "hud/scene_lookup.h"
+#include "jobs/failure_mark.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -85,6 +86,7 @@ void Inspection::judge(std::string_view word) {
         return;
     }
     if (HUD* hud = levelHud()) hud->GameOver();
+    FailureMark::ShowOn(*inspected);
     // The camera's shake shows the mistake whatever the vibration setting.
     if (platform::Camera* camera = platform::mainCamera()) playDefaultClip(&camera->object());
     const Singleton* game = Singleton::Instance();

@@ -7,6 +7,7 @@ namespace chorechamp {
 
 void inspectionSceneRules(SceneCheck& check) {
     check.cameraHasFailureClip();
+    failureMarkSceneRules(check);
     Inspection* job = Inspection::Instance();
     if (job == nullptr) return check.problem("Inspection", "an inspection scene needs a live inspection job");
     if (job->bottles.size() < 2) check.problem("Inspection.bottles", "needs at least two bottles");

@@ -7,6 +7,7 @@
 #include "core/singleton.h"
 #include "hud/hud.h"
 #include "hud/scene_lookup.h"
+#include "jobs/failure_mark.h"
 #include "jobs/job_particles.h"
 #include "jobs/steering.h"
 #include "platform/animation.h"
@@ -76,6 +77,7 @@ void Mow::onTriggerEnter(platform::Object& other) {
         if (platform::Camera* camera = platform::mainCamera())
             if (auto* shake = camera->object().getComponent<platform::Animation>()) shake->play();
         hapticCue(AndroidVibration::pulse(55), platform::HapticFeedback::Failure);
+        FailureMark::ShowInPlaceOf(other);
         platform::destroy(other);
     }
     // A flower named as grass too is cut as well; grass still counts after a failure.

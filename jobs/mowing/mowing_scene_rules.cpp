@@ -10,6 +10,7 @@ namespace chorechamp {
 
 void mowingSceneRules(SceneCheck& check) {
     check.cameraHasFailureClip();
+    failureMarkSceneRules(check);
     Mow* job = Mow::Instance();
     if (job == nullptr) return check.problem("Mow", "a mowing scene needs a live mowing job");
     if (!job->grass) check.problem("Mow.grass", "scene field not set");

@@ -8,6 +8,7 @@
 #include "core/singleton.h"
 #include "hud/hud.h"
 #include "hud/scene_lookup.h"
+#include "jobs/failure_mark.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -158,6 +159,7 @@ void Regal::rightPlacement() {
 
 void Regal::wrongPlacement() {
     if (HUD* hud = levelHud()) hud->GameOver();
+    if (const platform::Object* can = cans[static_cast<std::size_t>(activatedCan)].get()) FailureMark::ShowOn(*can);
     // The camera's shake belongs with the vibrations: players who turned them off get
     // neither.
     if (vibrationsOff()) return;

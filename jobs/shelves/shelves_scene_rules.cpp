@@ -10,6 +10,7 @@ namespace chorechamp {
 
 void shelvesSceneRules(SceneCheck& check) {
     check.cameraHasFailureClip();
+    failureMarkSceneRules(check);
     const auto jobs = check.all<Regal>();
     if (jobs.empty()) return check.problem("Regal", "a shelves scene needs the shelf job");
     const Regal& job = *jobs.front();

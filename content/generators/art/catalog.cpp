@@ -31,7 +31,7 @@ void addMesh(std::vector<ArtEntry>& out, const std::string& name, std::function<
 
 std::vector<ArtEntry> build() {
     std::vector<ArtEntry> out;
-    for (auto group : {faceSprites, hudSprites, shopSprites, foodSprites, labelSprites}) {
+    for (auto group : {faceSprites, hudSprites, shopSprites, foodSprites, labelSprites, markSprites}) {
         for (SpriteEntry& sprite : group()) {
             out.push_back({sprite.path, ArtKind::Sprite, [sprite] {
                                Canvas canvas(sprite.width, sprite.height);
@@ -53,6 +53,7 @@ std::vector<ArtEntry> build() {
     addMesh(out, "Mower1", mower1Mesh);
     addMesh(out, "PaintRoller", paintRollerMesh);
     addMesh(out, "Log", logMesh);
+    addMesh(out, "LogNotch", logNotchMesh);
     addMesh(out, "Stump", stumpMesh);
     addMesh(out, "Ground", groundMesh);
     addMesh(out, "Road", roadMesh);

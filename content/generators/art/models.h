@@ -32,6 +32,7 @@ Mesh mower1Mesh();
 
 // Scene props (models_props.cpp); each one's slots are listed at its builder.
 Mesh logMesh();
+Mesh logNotchMesh();
 Mesh stumpMesh();
 Mesh groundMesh();
 Mesh roadMesh();

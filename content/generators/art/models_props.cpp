@@ -17,6 +17,14 @@ Mesh logMesh() {
     return b.take();
 }
 
+// A cut left in the log's top by one blow: a V of fresh wood, its open side at y = 0
+// and just wider than the log, so that it shows on the log's face too: 0 (Wood).
+Mesh logNotchMesh() {
+    MeshBuilder b(1);
+    b.prism({{-0.07, 0.015}, {0.07, 0.015}, {0, -0.2}}, -0.3, 0.3, 0);
+    return b.take();
+}
+
 // The chopping block: 0 bark (Bark), 1 cut top (Wood). Top at y = 0.5.
 Mesh stumpMesh() {
     MeshBuilder b(2);

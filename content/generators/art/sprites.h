@@ -1,8 +1,8 @@
 // The sprite painters, one group per file: the customers and their bubbles and emoji
 // (sprites_faces.cpp), the HUD's buttons and icons (sprites_hud.cpp), the shop's
 // item icons (sprites_shop.cpp), the feeding job's food and scenery
-// (sprites_food.cpp) and the shelf labels (sprites_labels.cpp). The catalog lists
-// them all.
+// (sprites_food.cpp), the shelf labels (sprites_labels.cpp) and the mark put on what
+// failed a job (sprites_marks.cpp). The catalog lists them all.
 #pragma once
 
 #include <functional>
@@ -25,5 +25,6 @@ std::vector<SpriteEntry> hudSprites();
 std::vector<SpriteEntry> shopSprites();
 std::vector<SpriteEntry> foodSprites();
 std::vector<SpriteEntry> labelSprites();
+std::vector<SpriteEntry> markSprites();
 
 }  // namespace chorechamp::art

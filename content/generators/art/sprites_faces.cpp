@@ -1,7 +1,9 @@
 // The customers at the top of the screen (UI/head1 … head7), their speech bubbles
 // (UI/bubble0, bubble1) and the emoji they show (Sprites/EmojiLike, EmojiAngry,
 // EmojiHeart). Seven people who differ in skin, hair, hat and face, so a player
-// meets someone new in each kind of job.
+// meets someone new in each kind of job. Each one also has a sad face for a failed
+// job (UI/head3Sad) and a delighted one for a finished job (UI/head3Happy), the same
+// person with other eyes, brows and mouth.
 #include <cmath>
 
 #include "paint_kit.h"
@@ -14,6 +16,7 @@ namespace {
 enum class Hair { Short, Long, Curly, Bald, Pigtails, Spiky, Bun };
 enum class Hat { None, Cap, StrawHat, Beanie, HardHat };
 enum class Mouth { Open, Closed, Grin };
+enum class Mood { Plain, Sad, Happy };
 
 struct Customer {
     std::uint32_t skin;
@@ -163,7 +166,7 @@ void hat(Canvas& c, const Customer& who) {
     }
 }
 
-void face(Canvas& c, const Customer& who) {
+void face(Canvas& c, const Customer& who, Mood mood) {
     const Color skin = hex(who.skin);
     const Color dark = ink();
     // Ears, then the face over them.
@@ -175,12 +178,22 @@ void face(Canvas& c, const Customer& who) {
         for (const double x : {54.0, 202.0}) part(c, circle({x, 164}, 6), hex(0xf4c542), 2);
     part(c, headShape(), skin);
 
-    // Eyes: dark ovals with a catch-light, under soft brows.
+    // Eyes: dark ovals with a catch-light, under soft brows. Delight closes them into
+    // arcs; sadness lifts the brows' inner ends.
     for (const double x : {101.0, 155.0}) {
-        c.fill(ellipse({x, 138}, 8.5, 11.5), dark);
-        c.fill(circle({x + 3, 133}, 3.2), hex(0xffffff));
         const Color brow = who.hairStyle == Hair::Bald ? shade(hex(who.hair), 0.2f) : shade(hex(who.hair), 0.1f);
-        c.fill(strokeArc({x, 128}, 14, 8, kPi * 1.18, kPi * 1.82, 5), brow);
+        if (mood == Mood::Happy) {
+            c.fill(strokeArc({x, 142}, 11, 9, kPi * 1.1, kPi * 1.9, 5), dark);
+        } else {
+            c.fill(ellipse({x, 138}, 8.5, 11.5), dark);
+            c.fill(circle({x + 3, 133}, 3.2), hex(0xffffff));
+        }
+        if (mood == Mood::Sad) {
+            const double inward = x < 128 ? 1 : -1;
+            c.fill(line({x - 12 * inward, 126}, {x + 10 * inward, 116}, 5), brow);
+        } else {
+            c.fill(strokeArc({x, mood == Mood::Happy ? 124.0 : 128.0}, 14, 8, kPi * 1.18, kPi * 1.82, 5), brow);
+        }
     }
     if (who.glasses) {
         for (const double x : {101.0, 155.0}) {
@@ -211,8 +224,16 @@ void face(Canvas& c, const Customer& who) {
         part(c, ellipse({142, 170}, 16, 7, -0.2), shade(hex(who.hair), 0.05f), 2);
     }
 
-    // Mouth.
-    switch (who.mouth) {
+    if (mood == Mood::Sad) {
+        // A frown and a tear on the cheek.
+        c.fill(strokeArc({128, 188}, 20, 13, kPi * 1.15, kPi * 1.85, 5), dark);
+        Outline tear({170, 148});
+        tear.cubic({160, 164}, {162, 174}, {170, 174}).cubic({178, 174}, {180, 164}, {170, 148});
+        inked(c, tear.path(), hex(0x7cc6ff), 2);
+        return;
+    }
+    // Mouth; a delighted customer always smiles wide open.
+    switch (mood == Mood::Happy ? Mouth::Open : who.mouth) {
         case Mouth::Open: {
             auto smile = arcPoints({128, 176}, 22, 18, 0, kPi);
             const Path mouth = polygon(smile);
@@ -237,13 +258,13 @@ void face(Canvas& c, const Customer& who) {
     }
 }
 
-void drawCustomer(Canvas& c, const Customer& who) {
+void drawCustomer(Canvas& c, const Customer& who, Mood mood) {
     // Shoulders and neck first: everything else overlaps them.
     part(c, roundedRect(52, 214, 152, 90, 44), hex(who.shirt));
     c.fill(polygon({{106, 214}, {128, 236}, {150, 214}}), shade(hex(who.shirt), 0.25f));
     part(c, roundedRect(108, 190, 40, 36, 12), shade(hex(who.skin), 0.1f), 2);
     backHair(c, who);
-    face(c, who);
+    face(c, who, mood);
     fringe(c, who);
     if (who.hairStyle == Hair::Bun)
         for (int i = 0; i < 5; ++i) {
@@ -327,7 +348,10 @@ std::vector<SpriteEntry> faceSprites() {
     std::vector<SpriteEntry> out;
     for (int n = 1; n <= 7; ++n) {
         const Customer who = kCustomers[n - 1];
-        out.push_back({"UI/head" + std::to_string(n), 256, 256, [who](Canvas& c) { drawCustomer(c, who); }});
+        const std::string head = "UI/head" + std::to_string(n);
+        out.push_back({head, 256, 256, [who](Canvas& c) { drawCustomer(c, who, Mood::Plain); }});
+        out.push_back({head + "Sad", 256, 256, [who](Canvas& c) { drawCustomer(c, who, Mood::Sad); }});
+        out.push_back({head + "Happy", 256, 256, [who](Canvas& c) { drawCustomer(c, who, Mood::Happy); }});
     }
     out.push_back({"UI/bubble0", 640, 256, [](Canvas& c) { bubble(c, true); }});
     out.push_back({"UI/bubble1", 640, 256, [](Canvas& c) { bubble(c, false); }});
