@@ -49,19 +49,15 @@ struct GameOnSave {
     TestGame game;
 };
 
-// What the save file holds now; fails the test when it cannot be read.
-inline chorechamp::Save savedRecord(const TestGame& game) {
-    const auto decoded = chorechamp::decodeSave(testing_support::readBytes(game.saveFile()));
-    EXPECT_EQ(decoded.error, "");
-    return decoded.save.value_or(chorechamp::Save{});
-}
-
 // What the save file in a data directory holds now (after its run has ended).
 inline chorechamp::Save savedRecordIn(const std::string& dataDirectory) {
     const auto decoded = chorechamp::decodeSave(testing_support::readBytes(dataDirectory + "/" + SAVE_NAME));
     EXPECT_EQ(decoded.error, "");
     return decoded.save.value_or(chorechamp::Save{});
 }
+
+// What the save file holds now; fails the test when it cannot be read.
+inline chorechamp::Save savedRecord(const TestGame& game) { return savedRecordIn(game.dataDirectory()); }
 
 // The audio requests (clip, enabled, play, stop) made of the source on one object, in
 // order, each without its frame and object.

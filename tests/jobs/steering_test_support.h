@@ -2,7 +2,8 @@
 // preset so the game boots into a level (or a fixture scene opened after the boot),
 // stand-in meshes, materials and the heart sprite in a content folder of their own so
 // the tests see which resource the job asked for, and a finger (or the mouse) held on
-// world points through their screen positions. Every frame is 1/60 s.
+// world points through their screen positions. Every frame is 1/60 s. The level game of the
+// test support boots it and holds the pointer.
 #pragma once
 
 #include <cmath>
@@ -29,7 +30,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/scenes.h"
-#include "tests/support/test_game.h"
+#include "tests/support/level_game.h"
 
 namespace steering_testing {
 
@@ -53,92 +54,12 @@ struct RecordedFrame {
     Vector2 point;
 };
 
-class JobGame {
-public:
-    explicit JobGame(JobGameOptions options) {
-        writeStandIns(options.standIns);
-        chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
-        save.currentLevel = options.level;
-        save.money = options.money;
-        save.disableVib = options.disableVib;
-        // Not the generated art: the stand-ins say which resource was asked for, whatever
-        // the art holds.
-        const std::vector<std::string> roots{standIns_.path(), CHORECHAMP_FIXTURE_CONTENT_DIR,
-                                             CHORECHAMP_SOURCE_CONTENT_DIR};
-        game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
-            .operatingSystem = options.operatingSystem,
-            .contentRoots = roots,
-            .save = save,
-        });
-        game_->step(2);  // the boot scene, then the level
-        if (!options.scene.empty()) {
-            platform::loadScene(options.scene);
-            game_->step();
-        }
-    }
-
-    testing_support::TestGame& operator*() { return *game_; }
-    testing_support::TestGame* operator->() { return game_.get(); }
-    chorechamp::Singleton& manager() { return *chorechamp::Singleton::Instance(); }
-    chorechamp::HUD& hud() { return *chorechamp::HUD::Instance(); }
-    chorechamp::Save saved() const { return game_->saved(); }
-
-    // Where a world point is seen on the screen.
-    static Vector2 screenPointOf(const Vector3& world) {
-        const Vector3 p = platform::mainCamera()->worldToScreenPoint(world);
-        return {p.x, p.y};
-    }
-
-    // One frame with a finger down at the point (or the mouse button held there).
-    void hold(Vector2 point, bool mouse = false) {
-        // Recorded in whole pixels, as a touch screen reports them, and played so too.
-        if (recording_) point = {std::round(point.x), std::round(point.y)};
-        engine::InputFrame input;
-        input.pointer = point;
-        if (mouse) input.primaryButtonHeld = true;
-        else input.touches.push_back({0, point});
-        if (recording_) recorded_.push_back({game_->world().frame() + 1, point});
-        game_->world().setInput(input);
-        game_->step();
-    }
-    // Frames with nothing held, the pointer left where it was.
-    void release(long frames = 1) {
-        engine::InputFrame input;
-        input.pointer = game_->world().input().pointer;
-        game_->world().setInput(input);
-        game_->step(frames);
-    }
-
-    // The menu's tap to play: down (the job's first playing frame), then up.
-    void play() {
-        hold(game_->centreOf("TapToPlayButton"));
-        release();
-    }
-
-    // Holds the pointer on a world point until the vehicle stands still (arrived, or the
-    // job paused it), then lets go and lets the last move land.
-    void driveTo(const platform::Object& vehicle, const Vector3& target, bool mouse = false, long most = 1200) {
-        const Vector2 point = screenPointOf(target);
-        Vector3 last = vehicle.position();
-        int still = 0;
-        for (long i = 0; i < most && still < 3; ++i) {
-            hold(point, mouse);
-            const Vector3 now = vehicle.position();
-            still = platform::distance(now, last) < 1e-5f ? still + 1 : 0;
-            last = now;
-        }
-        release(2);
-    }
-
-    void startRecording() { recording_ = true; }
-    // The frames recorded so far as input-file lines.
-    std::string recordedLines() const {
-        std::string text;
-        for (const auto& r : recorded_)
-            text += "{\"frame\": " + std::to_string(r.frame) + ", \"touches\": [{\"id\": 0, \"x\": " +
-                    std::to_string(int(r.point.x)) + ", \"y\": " + std::to_string(int(r.point.y)) + "}]}\n";
-        return text;
-    }
+// The folder of stand-in resources a JobGame searches first, written before its game
+// boots (a base, so that it is there before the level game is made).
+class StandInFolder {
+protected:
+    explicit StandInFolder(const std::vector<std::string>& paths) { writeStandIns(paths); }
+    testing_support::TemporaryDirectory standIns_;
 
 private:
     void writeStandIns(const std::vector<std::string>& paths) {
@@ -174,9 +95,75 @@ private:
                 write(path, ".png", "");  // a sprite: the shop's icons
         }
     }
+};
 
-    testing_support::TemporaryDirectory standIns_;
-    std::unique_ptr<testing_support::TestGame> game_;
+class JobGame : private StandInFolder, public testing_support::LevelGame {
+public:
+    explicit JobGame(JobGameOptions options) : StandInFolder(options.standIns), LevelGame(levelOptions(options)) {}
+
+    // Where a world point is seen on the screen.
+    static Vector2 screenPointOf(const Vector3& world) {
+        const Vector3 p = platform::mainCamera()->worldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+
+    // One frame with a finger down at the point (or the mouse button held there).
+    void hold(Vector2 point, bool mouse = false) {
+        // Recorded in whole pixels, as a touch screen reports them, and played so too.
+        if (recording_) point = {std::round(point.x), std::round(point.y)};
+        if (recording_) recorded_.push_back({frame() + 1, point});
+        LevelGame::hold(point, mouse ? Pointer::Mouse : Pointer::Finger);
+        game().step();
+    }
+    // Frames with nothing held, the pointer left where it was.
+    void release(long frames = 1) {
+        lift();
+        game().step(frames);
+    }
+
+    // The menu's tap to play: down (the job's first playing frame), then up.
+    void play() {
+        hold(game().centreOf("TapToPlayButton"));
+        release();
+    }
+
+    // Holds the pointer on a world point until the vehicle stands still (arrived, or the
+    // job paused it), then lets go and lets the last move land.
+    void driveTo(const platform::Object& vehicle, const Vector3& target, bool mouse = false, long most = 1200) {
+        const Vector2 point = screenPointOf(target);
+        Vector3 last = vehicle.position();
+        int still = 0;
+        for (long i = 0; i < most && still < 3; ++i) {
+            hold(point, mouse);
+            const Vector3 now = vehicle.position();
+            still = platform::distance(now, last) < 1e-5f ? still + 1 : 0;
+            last = now;
+        }
+        release(2);
+    }
+
+    void startRecording() { recording_ = true; }
+    // The frames recorded so far as input-file lines.
+    std::string recordedLines() const {
+        std::string text;
+        for (const auto& r : recorded_)
+            text += "{\"frame\": " + std::to_string(r.frame) + ", \"touches\": [{\"id\": 0, \"x\": " +
+                    std::to_string(int(r.point.x)) + ", \"y\": " + std::to_string(int(r.point.y)) + "}]}\n";
+        return text;
+    }
+
+private:
+    // Not the generated art: the stand-ins say which resource was asked for, whatever
+    // the art holds.
+    testing_support::LevelGameOptions levelOptions(const JobGameOptions& options) const {
+        return {.operatingSystem = options.operatingSystem,
+                .level = options.level,
+                .money = options.money,
+                .disableVib = options.disableVib,
+                .contentRoots = {standIns_.path(), CHORECHAMP_FIXTURE_CONTENT_DIR, CHORECHAMP_SOURCE_CONTENT_DIR},
+                .scene = options.scene};
+    }
+
     bool recording_ = false;
     std::vector<RecordedFrame> recorded_;
 };

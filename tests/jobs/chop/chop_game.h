@@ -1,7 +1,8 @@
 // A chop level started for tests: the real scenes, HUD and generated art, and a save
 // preset so the game boots straight into the level. It plays the way a player does — taps on the HUD,
 // a finger or the mouse button held on the screen — and times its swings like a
-// careful player watching the bar, by the job's public zone flag.
+// careful player watching the bar, by the job's public zone flag. The level game of the
+// test support, with the chop's swings and clips.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,7 @@
 #include "jobs/chop/choop.h"
 #include "platform/object.h"
 #include "platform/ui.h"
-#include "tests/support/test_game.h"
+#include "tests/support/level_game.h"
 
 namespace chop_testing {
 
@@ -42,49 +43,17 @@ struct ClipPlayed {
     bool operator==(const ClipPlayed&) const = default;
 };
 
-class ChopGame {
+class ChopGame : public testing_support::LevelGame {
 public:
-    explicit ChopGame(ChopGameOptions options = {}) {
-        chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
-        save.currentLevel = options.level;
-        save.money = options.money;
-        save.currentAx = options.currentAx;
-        save.disableVib = options.disableVib;
-        std::vector<std::string> roots = options.firstContent;
-        roots.push_back(CHORECHAMP_SOURCE_CONTENT_DIR);
-        roots.push_back(CHORECHAMP_BUILD_CONTENT_DIR);
-        game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
-            .operatingSystem = options.operatingSystem,
-            .screenHeight = options.screenHeight,
-            .contentRoots = roots,
-            .save = save,
-        });
-        game_->step(2);  // boot, then the level scene with its HUD and job set up
-    }
-
-    testing_support::TestGame& operator*() { return *game_; }
-    testing_support::TestGame* operator->() { return game_.get(); }
-    chorechamp::Singleton& manager() { return *chorechamp::Singleton::Instance(); }
-    chorechamp::HUD& hud() { return *chorechamp::HUD::Instance(); }
-    long frame() { return game_->world().frame(); }
-    chorechamp::Save saved() const { return game_->saved(); }
+    explicit ChopGame(ChopGameOptions options = {}) : LevelGame(levelOptions(std::move(options))) {}
 
     // The menu's tap; the job's first unpaused frame is the one the tap is released in.
-    void startPlaying() { game_->tapOn("TapToPlayButton"); }
+    void startPlaying() { play(); }
 
-    void holdTouch(platform::Vector2 at) {
-        engine::InputFrame input;
-        input.touches.push_back({0, at});
-        input.pointer = at;
-        game_->world().setInput(input);
-    }
-    void holdMouse(platform::Vector2 at) {
-        engine::InputFrame input;
-        input.primaryButtonHeld = true;
-        input.pointer = at;
-        game_->world().setInput(input);
-    }
-    void release() { game_->world().setInput(engine::InputFrame{}); }
+    void holdTouch(platform::Vector2 at) { hold(at); }
+    void holdMouse(platform::Vector2 at) { hold(at, Pointer::Mouse); }
+    // Nothing held and the pointer back at the corner, as the chop tests have always let go.
+    void release() { game().world().setInput(engine::InputFrame{}); }
 
     // With no finger down, waits until the job will take a swing and the indicator
     // stands inside (or outside) the cutting zone; false if that never comes.
@@ -93,7 +62,7 @@ public:
             const chorechamp::Choop* job = chorechamp::Choop::Instance();
             if (job == nullptr) return false;
             if (!manager().gamePaused && job->strength == inZone) return true;
-            game_->step();
+            game().step();
         }
         return false;
     }
@@ -103,17 +72,17 @@ public:
     long swing(bool inZone) {
         EXPECT_TRUE(waitForBar(inZone)) << "the bar never came " << (inZone ? "into" : "out of") << " the zone";
         holdTouch(LOG_SPOT);
-        game_->step();
+        game().step();
         release();
         const long swungIn = frame();
-        game_->step();
+        game().step();
         return swungIn;
     }
 
     // The clips started on an object, from the trace.
     std::vector<ClipPlayed> clipsOn(const std::string& objectPath) const {
         std::vector<ClipPlayed> out;
-        for (const auto& e : game_->events("animation.play"))
+        for (const auto& e : game().events("animation.play"))
             if (e["object"] == objectPath) out.push_back({e["frame"].get<long>(), e["clip"].get<std::string>()});
         return out;
     }
@@ -127,19 +96,26 @@ public:
     // Frames of one kind of event on one object.
     std::vector<long> framesOf(std::string_view event, const std::string& objectPath) const {
         std::vector<long> out;
-        for (const auto& e : game_->events(event))
+        for (const auto& e : game().events(event))
             if (e["object"] == objectPath) out.push_back(e["frame"].get<long>());
         return out;
     }
 
 private:
-    std::unique_ptr<testing_support::TestGame> game_;
+    static testing_support::LevelGameOptions levelOptions(ChopGameOptions options) {
+        std::vector<std::string> roots = std::move(options.firstContent);
+        roots.push_back(CHORECHAMP_SOURCE_CONTENT_DIR);
+        roots.push_back(CHORECHAMP_BUILD_CONTENT_DIR);
+        return {.operatingSystem = options.operatingSystem,
+                .screenHeight = options.screenHeight,
+                .level = options.level,
+                .money = options.money,
+                .currentAx = options.currentAx,
+                .disableVib = options.disableVib,
+                .contentRoots = roots};
+    }
 };
 
-inline std::string spriteOf(const char* nameOrPath) {
-    platform::Object* o = platform::findObject(nameOrPath);
-    auto* image = o != nullptr ? o->getComponent<platform::Image>() : nullptr;
-    return image != nullptr && image->sprite() ? image->sprite()->path() : "<none>";
-}
+using testing_support::spriteOf;
 
 }  // namespace chop_testing

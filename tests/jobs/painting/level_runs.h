@@ -14,6 +14,7 @@
 #include "core/save_format.h"
 #include "core/singleton.h"
 #include "tests/jobs/steering_test_support.h"
+#include "tests/support/level_game.h"
 #include "tests/support/test_game.h"
 
 namespace level_runs {
@@ -25,22 +26,12 @@ inline const std::vector<std::string> LEVEL_FIVE_STANDINS{
     "Meshes/FencePlane", "Meshes/FenceRail", "Meshes/FencePost", "Meshes/PaintRoller", "Meshes/Ground"};
 
 // A new player at `level`, booted into its scene and past the menu's tap to play.
-class LevelGame {
+class LevelGame : public testing_support::LevelGame {
 public:
-    explicit LevelGame(std::int32_t level) {
-        chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
-        save.currentLevel = level;
-        game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{.save = save});
-        game_->step(2);
-        EXPECT_EQ(game_->world().sceneName(), "Level" + std::to_string(level));
-        game_->tapOn("TapToPlayButton");
+    explicit LevelGame(std::int32_t level) : testing_support::LevelGame({.level = level}) {
+        EXPECT_EQ(game().world().sceneName(), "Level" + std::to_string(level));
+        play();
     }
-
-    testing_support::TestGame& operator*() { return *game_; }
-    testing_support::TestGame* operator->() { return game_.get(); }
-
-private:
-    std::unique_ptr<testing_support::TestGame> game_;
 };
 
 struct Replayed {

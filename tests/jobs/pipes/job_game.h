@@ -4,12 +4,13 @@
 // real input path only: a tap on the menu to play, and presses on scene objects at the
 // screen points the main camera shows them at. It also reads the feedback a player
 // gets (vibrations and haptics) off the trace. The pipes' tests own it because the
-// other two jobs build on presses.
+// other two jobs build on presses; the level game of the test support does the rest.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,60 +22,24 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
-#include "tests/support/test_game.h"
+#include "tests/support/level_game.h"
 
 namespace job_testing {
 
-struct JobGameOptions {
-    std::string operatingSystem = "iOS 17.2";
-    std::int32_t level = 1;
-    bool disableVib = false;
-    bool disableSound = false;
-    // A fixture scene opened once the level's scene is up; empty: stay in the level.
-    std::string scene;
-    // Taps the menu to play once the scene is up.
-    bool play = false;
-};
+using JobGameOptions = testing_support::LevelGameOptions;
 
-class JobGame {
+class JobGame : public testing_support::LevelGame {
 public:
-    explicit JobGame(JobGameOptions options) {
-        chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
-        save.currentLevel = options.level;
-        save.disableVib = options.disableVib;
-        save.disableSound = options.disableSound;
-        game_ = std::make_unique<testing_support::TestGame>(
-            testing_support::TestGameOptions{.operatingSystem = options.operatingSystem, .save = save});
-        game_->step(2);  // the boot scene, then the level's
-        if (!options.scene.empty()) {
-            // The game manager stays, paused, as after any level's end.
-            game_->world().requestScene(options.scene);
-            game_->step();
-        }
-        if (options.play) play();
-    }
-
-    testing_support::TestGame& game() { return *game_; }
-    long frame() { return game_->world().frame(); }
-    void wait(float seconds) { game_->step(static_cast<long>(seconds * 60.0f + 0.5f)); }
-
-    // Taps "TapToPlayButton": the menu gives way to play.
-    void play() { game_->tapOn("TapToPlayButton"); }
+    explicit JobGame(JobGameOptions options) : LevelGame(std::move(options)) {}
 
     // A finger goes down on the object's collider, as the camera shows it, for one
     // frame and is lifted in the next. Returns the frame of the press.
     long press(std::string_view nameOrPath) {
-        const platform::Vector2 at = screenPointOf(nameOrPath);
-        engine::InputFrame down;
-        down.touches.push_back({0, at});
-        down.pointer = at;
-        game_->world().setInput(down);
-        game_->step();
+        hold(screenPointOf(nameOrPath));
+        game().step();
         const long pressed = frame();
-        engine::InputFrame up;
-        up.pointer = at;
-        game_->world().setInput(up);
-        game_->step();
+        lift();
+        game().step();
         return pressed;
     }
 
@@ -95,20 +60,6 @@ public:
         const platform::Vector3 p = camera->worldToScreenPoint(centre);
         return {p.x, p.y};
     }
-
-    // What the save file holds now.
-    chorechamp::Save saved() const { return game_->saved(); }
-
-    // The events of one kind from a frame on.
-    std::vector<nlohmann::json> eventsFrom(long fromFrame, std::string_view name) const {
-        std::vector<nlohmann::json> found;
-        for (const auto& e : game_->events(name))
-            if (e["frame"].get<long>() >= fromFrame) found.push_back(e);
-        return found;
-    }
-
-private:
-    std::unique_ptr<testing_support::TestGame> game_;
 };
 
 // The touch feedback a player felt, in order: "vibrate 35", "pattern" (the success
