@@ -188,6 +188,39 @@ TEST_P(EveryJob, TheMenuShowsTheGestureOnTheJobsObjectsAndATapStillStartsPlay) {
     EXPECT_EQ(withHand, eventsWithoutTheHand(bare));
 }
 
+// Every level: the finger lands on each object its hand names (a level may name others
+// than the first of its job), never over TAP TO PLAY, and the hand goes at the tap.
+class EveryLevel : public testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, TheHandLandsOnWhatItNamesAndGoesAtTheTap) {
+    std::unique_ptr<testing_support::TestGame> owned;
+    testing_support::TestGame& game = *openLevel(owned, GetParam());
+    Object* hand = platform::findObject("GestureHint");
+    ASSERT_NE(hand, nullptr);
+    const auto* hint = hand->getComponent<chorechamp::GestureHint>();
+    ASSERT_NE(hint, nullptr);
+    std::vector<const Object*> named;
+    for (const std::string& name : hint->points)
+        if (const Object* o = platform::findObject(name)) named.push_back(o);
+    ASSERT_FALSE(named.empty()) << "the hand has something of the level to point at";
+    const Box text = tapToPlayText();
+    std::vector<bool> touched(named.size(), false);
+    for (int frame = 0; frame < WATCHED_FRAMES; ++frame) {
+        game.step();
+        if (!handDrawn(*hand)) continue;
+        EXPECT_FALSE(handOnScreen(*hand).overlaps(text)) << "frame " << frame;
+        for (std::size_t i = 0; i < named.size(); ++i)
+            if (pictureOf(*named[i]).contains(onScreen(hand->position()))) touched[i] = true;
+    }
+    for (std::size_t i = 0; i < named.size(); ++i) EXPECT_TRUE(touched[i]) << "the finger lands on " << named[i]->name();
+    game.tapOn("TapToPlayButton");
+    ASSERT_EQ(chorechamp::HUD::Instance()->flowState(), "IG");
+    EXPECT_FALSE(hand->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::Range(1, 29),
+                         [](const auto& row) { return "Level" + std::to_string(row.param); });
+
 INSTANTIATE_TEST_SUITE_P(Jobs, EveryJob, testing::ValuesIn(CASES),
                          [](const auto& row) { return "Level" + std::to_string(row.param.level); });
 
