@@ -9,6 +9,7 @@
 #include "jobs/chop/log_cuts.h"
 #include "jobs/delivery/delivery.h"
 #include "jobs/failure_mark.h"
+#include "jobs/gesture_hint.h"
 #include "jobs/mowing/mow.h"
 #include "jobs/painting/paint.h"
 #include "jobs/shelves/regal.h"
@@ -38,6 +39,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<Fruit>("Fruit");
     registry.add<Pipe>("Pipe");
     registry.add<FailureMark>("FailureMark");
+    registry.add<GestureHint>("GestureHint");
 }
 
 }  // namespace chorechamp

@@ -29,6 +29,7 @@
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "tests/shapes/screen_shapes.h"
+#include "tests/support/screen_box.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -39,32 +40,7 @@ using platform::Vector3;
 using shapes_testing::PHONE_SYSTEMS;
 using shapes_testing::SCREEN_SHAPES;
 
-// A rectangle on the screen, in pixels from the bottom-left.
-struct Box {
-    float left = std::numeric_limits<float>::max();
-    float bottom = std::numeric_limits<float>::max();
-    float right = std::numeric_limits<float>::lowest();
-    float top = std::numeric_limits<float>::lowest();
-
-    bool empty() const { return left > right || bottom > top; }
-    void add(Vector2 p) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    void addBox(const Box& b) {
-        if (b.empty()) return;
-        add(Vector2{b.left, b.bottom});
-        add(Vector2{b.right, b.top});
-    }
-    bool overlaps(const Box& b) const { return left < b.right && b.left < right && bottom < b.top && b.bottom < top; }
-    float area() const { return empty() ? 0.0f : (right - left) * (top - bottom); }
-    Box clippedTo(float width, float height) const {
-        Box c{std::max(left, 0.0f), std::max(bottom, 0.0f), std::min(right, width), std::min(top, height)};
-        return c.empty() ? Box{} : c;
-    }
-};
+using Box = testing_support::ScreenBox;
 
 constexpr float SHOWN_SHARE = 0.9f;
 

@@ -2,7 +2,7 @@
 // (sprites_faces.cpp), the HUD's buttons and icons (sprites_hud.cpp), the shop's
 // item icons (sprites_shop.cpp), the feeding job's food and scenery
 // (sprites_food.cpp), the shelf labels (sprites_labels.cpp) and the mark put on what
-// failed a job (sprites_marks.cpp). The catalog lists them all.
+// failed a job and the hand showing a job's gesture (sprites_marks.cpp). The catalog lists them all.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,10 @@
 // drawn around the flower, can, bottle or food, with a white cross on a red badge at
 // its top right. White and ink rims keep it readable over grass, shelves and sky, and
 // its shape says "this one" to players who cannot tell red from green.
+// Also the hand that shows a job's gesture in its menu (Sprites/GestureHand): a flat
+// white glove pointing up, its fingertip at the middle of the picture so the hint can
+// put the middle exactly where the finger would go; the hand hangs below and to the
+// right, clear of what it points at.
 #include "paint_kit.h"
 #include "sprites.h"
 
@@ -27,8 +31,31 @@ void failMark(Canvas& c) {
                    white ? hex(0xffffff) : ink());
 }
 
+// Drawn on a 100-unit grid with the fingertip at (0, 0), then scaled into the picture.
+void gestureHand(Canvas& c) {
+    constexpr double s = 1.05;
+    const auto at = [](double x, double y) { return Vec2{128 + x * s, 128 + y * s}; };
+    const auto box = [&](double x, double y, double w, double h, double r) {
+        const Vec2 corner = at(x, y);
+        return roundedRect(corner.x, corner.y, w * s, h * s, r * s);
+    };
+    Path hand = box(-13, 0, 26, 72, 13);      // the pointing finger
+    hand.add(box(-26, 48, 70, 62, 24));       // the palm
+    hand.add(box(10, 42, 20, 34, 10));        // folded fingers
+    hand.add(box(27, 48, 18, 32, 9));
+    hand.add(ellipse(at(-26, 76), 11 * s, 22 * s, -0.5));  // the thumb
+    inked(c, hand, hex(0xffffff), 5);
+    c.fill(line(at(20, 66), at(20, 76), 3), withAlpha(ink(), 0.5f));
+    c.fill(line(at(36, 70), at(36, 80), 3), withAlpha(ink(), 0.5f));
+    // The cuff in the HUD's blue, so the glove reads over snow-white scenery too.
+    const Vec2 cuff = at(-22, 104);
+    inked(c, roundedRect(cuff.x, cuff.y, 62 * s, 10 * s, 4 * s), hex(0x4a90e2), 4);
+}
+
 }  // namespace
 
-std::vector<SpriteEntry> markSprites() { return {{"Sprites/FailMark", 256, 256, failMark}}; }
+std::vector<SpriteEntry> markSprites() {
+    return {{"Sprites/FailMark", 256, 256, failMark}, {"Sprites/GestureHand", 256, 256, gestureHand}};
+}
 
 }  // namespace chorechamp::art
