@@ -88,6 +88,20 @@ void InterfaceRenderer::drawText(const platform::Object& object, const platform:
         x = std::round(x);
         y = std::round(y);
     }
+    if (text.outlineWidth > 0.0f && text.outlineColor[3] > 0.0f) {
+        // The grown glyphs go first, as much larger on each side as they are grown, so
+        // the label's own colour stays on top and the band shows only around it.
+        TextLook grown = look;
+        grown.outline = std::max(1, int(std::lround(text.outlineWidth * canvasScale_)));
+        if (const GlTexture* band = texts_.of(grown)) {
+            const float bandX = x - float(grown.outline) * scale.x;
+            const float bandY = y - float(grown.outline) * scale.y;
+            // The band fades with its label.
+            const float colour[4] = {text.outlineColor[0], text.outlineColor[1], text.outlineColor[2],
+                                     text.outlineColor[3] * text.color[3]};
+            quads_.draw(*band, {bandX, bandY, float(band->width()) * scale.x, float(band->height()) * scale.y}, {0, 0, 1, 1}, colour);
+        }
+    }
     quads_.draw(*texture, {x, y, width, height}, {0, 0, 1, 1}, text.color);
 }
 

@@ -52,7 +52,13 @@ const GlTexture* TextTextures::of(const TextLook& look) {
                                        : look.alignment == platform::TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                                           : TTF_WRAPPED_ALIGN_CENTER);
             const SDL_Color white{255, 255, 255, 255};
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, look.text.c_str(), white, Uint32(std::max(0, look.wrapWidth)));
+            // The font is shared by every look of its size, so its outline is set for
+            // this one rendering only. The outlined lines are wider by both sides.
+            const int outline = std::max(0, look.outline);
+            TTF_SetFontOutline(f, outline);
+            const int wrap = look.wrapWidth > 0 ? look.wrapWidth + 2 * outline : 0;
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, look.text.c_str(), white, Uint32(wrap));
+            TTF_SetFontOutline(f, 0);
             SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
             if (rgba != nullptr && rgba->w > 0 && rgba->h > 0) {
                 // Bottom row first, premultiplied, as every texture of ours.

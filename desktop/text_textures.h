@@ -1,6 +1,7 @@
 // TextTextures: text labels rendered with SDL2_ttf in DejaVu Sans (regular or bold),
-// one texture per distinct string, size, weight, alignment and wrapping width. The
-// interface renderer asks for the labels it draws each frame; strings not drawn for a
+// one texture per distinct string, size, weight, alignment, wrapping width and outline.
+// The interface renderer asks for the labels it draws each frame (an outlined label
+// also for its glyphs grown by the outline, drawn under them); strings not drawn for a
 // few seconds are let go, so a changing coin count does not pile up textures.
 #pragma once
 
@@ -22,10 +23,13 @@ struct TextLook {
     bool bold = false;
     platform::TextAlignment alignment = platform::TextAlignment::Center;
     int wrapWidth = 0;  // pixels; lines longer than this break at spaces (0: never)
+    // Pixels the glyphs are grown by on every side (0: the glyphs themselves); the
+    // texture is this much wider and taller on each side.
+    int outline = 0;
     // Spelled out: libc++ 14 (the browser build's) has no <=> for std::string.
     bool operator<(const TextLook& other) const {
-        return std::tie(text, pixelSize, bold, alignment, wrapWidth) <
-               std::tie(other.text, other.pixelSize, other.bold, other.alignment, other.wrapWidth);
+        return std::tie(text, pixelSize, bold, alignment, wrapWidth, outline) <
+               std::tie(other.text, other.pixelSize, other.bold, other.alignment, other.wrapWidth, other.outline);
     }
 };
 

@@ -93,6 +93,10 @@ public:
     float fontSize = 48.0f;
     bool bold = false;
     TextAlignment alignment = TextAlignment::Center;
+    // A band of outlineColor this wide around every glyph, in canvas units (0: none),
+    // so a label stays readable over whatever the scene puts behind it.
+    float outlineWidth = 0.0f;
+    float outlineColor[4] = {1, 1, 1, 1};
 
     std::unique_ptr<Component> copy() const override;
 

@@ -132,6 +132,8 @@ std::unique_ptr<Component> Text::copy() const {
     made->fontSize = fontSize;
     made->bold = bold;
     made->alignment = alignment;
+    made->outlineWidth = outlineWidth;
+    std::copy(std::begin(outlineColor), std::end(outlineColor), std::begin(made->outlineColor));
     return made;
 }
 
@@ -210,6 +212,21 @@ void readColor(platform::Graphic& g, const ComponentSettings& s, const json& v) 
     for (std::size_t i = 0; i < v.size(); ++i) g.color[i] = s.number(v[i], "color");
 }
 
+// "outline": {"width": 6, "color": [1, 1, 1]}
+void readOutline(platform::Text& text, const ComponentSettings& s, const json& v) {
+    if (!v.is_object()) s.fail("outline", "{\"width\": n, \"color\": [r, g, b]}");
+    for (const auto& [key, value] : v.items()) {
+        if (key == "width") {
+            text.outlineWidth = s.notNegative(value, "outline.width");
+        } else if (key == "color") {
+            if (!value.is_array() || (value.size() != 3 && value.size() != 4)) s.fail("outline.color", "[r, g, b] or [r, g, b, a]");
+            for (std::size_t i = 0; i < value.size(); ++i) text.outlineColor[i] = s.number(value[i], "outline.color");
+        } else {
+            s.fail("outline", "only \"width\" and \"color\"");
+        }
+    }
+}
+
 }  // namespace
 
 void installInterface(ModuleInstaller& installer) {
@@ -266,6 +283,8 @@ void installInterface(ModuleInstaller& installer) {
                 readColor(text, s, v);
             } else if (key == "raycastTarget") {
                 text.raycastTarget = s.boolean(v, key);
+            } else if (key == "outline") {
+                readOutline(text, s, v);
             } else if (key == "align") {
                 const std::string a = v.is_string() ? v.get<std::string>() : "";
                 if (a == "left") text.alignment = platform::TextAlignment::Left;

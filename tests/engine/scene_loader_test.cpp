@@ -61,6 +61,10 @@ TEST(SceneLoader, BrokenFilesNameWhatIsWrongAndWhere) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Script", "script": "Probe", "fields": {"source": "A"}}]}]})",
          "has no component of the field's type"},
         {R"({"objects": [{"prefab": "Prefabs/Nothing"}]})", "no prefab \"Prefabs/Nothing\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "outline": {"width": -2}}]}]})",
+         "objects[0](A).components[0].outline.width: expected a number not below 0"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "outline": {"width": 4, "shade": 1}}]}]})",
+         "objects[0](A).components[0].outline: expected only \"width\" and \"color\""},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "AudioSource", "clip": "Sounds/Nope"}]}]}]})",
          "objects[0](A).children[0](B).components[0].clip: no audio clip \"Sounds/Nope\""},
     };
