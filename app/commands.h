@@ -31,7 +31,7 @@ struct WindowRunOptions {
     bool showHaptics = false;
     std::string recordFile;
     long benchmarkFrames = 0;
-    long frames = 0;  // 0: until the window closes
+    long frames = 0;                 // 0: until the window closes
     std::vector<std::string> given;  // the window's own options, as given
 };
 // The game's world for a window's screen of this many pixels, its events written to

@@ -1,21 +1,21 @@
 #include "app/content_check.h"
 
 #include <filesystem>
-#include <map>
 #include <iostream>
+#include <map>
 #include <set>
 
 #include "app/commands.h"
 #include "app/game_scripts.h"
 #include "app/preset_save.h"
 #include "app/scratch_directory.h"
+#include "content/generators/art/catalog.h"
+#include "content/generators/catalog.h"
 #include "core/analytics.h"
 #include "core/singleton.h"
 #include "engine/content_error.h"
 #include "engine/object_tree.h"
 #include "engine/world.h"
-#include "content/generators/art/catalog.h"
-#include "content/generators/catalog.h"
 #include "hud/hud_scene_rules.h"
 #include "jobs/scene_rules.h"
 #include "platform/audio.h"
@@ -81,7 +81,8 @@ public:
     }
     std::vector<platform::Object*> roots() const override {
         std::vector<platform::Object*> found;
-        world_.tree().forEachRoot([&](const platform::Object& root) { found.push_back(const_cast<platform::Object*>(&root)); });
+        world_.tree().forEachRoot(
+            [&](const platform::Object& root) { found.push_back(const_cast<platform::Object*>(&root)); });
         return found;
     }
     std::string pathOf(const platform::Object& object) const override { return engine::ObjectTree::pathOf(object); }
@@ -111,8 +112,9 @@ void findCopies(const nlohmann::json& node, const std::string& scene, const std:
         if (text.size() > LARGEST_COPY) {
             auto [first, fresh] = seen.try_emplace(text, scene, where);
             if (!fresh && first->second.first != scene && reported.insert(text).second)
-                problems.push_back({scene, where, "the same object as " + first->second.first + " " +
-                                                      first->second.second + ": make it a prefab both place"});
+                problems.push_back({scene, where,
+                                    "the same object as " + first->second.first + " " + first->second.second +
+                                        ": make it a prefab both place"});
         }
     }
     for (const auto& [key, value] : node.items()) findCopies(value, scene, where + "." + key, seen, reported, problems);
@@ -168,7 +170,8 @@ void checkLevel(int level, const std::vector<std::string>& roots, std::vector<Co
     const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level));
     hudSceneRules(check);
     if (SceneRules jobRules = sceneRulesOf(mode)) jobRules(check);
-    if (platform::mainCamera() == nullptr) problems.push_back({scene, "Main Camera", "no active camera tagged MainCamera"});
+    if (platform::mainCamera() == nullptr)
+        problems.push_back({scene, "Main Camera", "no active camera tagged MainCamera"});
     // What the rules made the HUD and the job load: a name no resource answers.
     for (const auto& e : world.trace().events())
         if (e["event"] == "resource.missing" && reported.insert("r:" + e["path"].get<std::string>()).second)
@@ -225,7 +228,8 @@ int checkContentCommand(Arguments& args) {
         std::cout << problems.size() << " content problems\n";
         return 1;
     }
-    std::cout << "content ok: the boot scene, " << Singleton::LEVELS_COUNT << " levels and every resource the game loads\n";
+    std::cout << "content ok: the boot scene, " << Singleton::LEVELS_COUNT
+              << " levels and every resource the game loads\n";
     return 0;
 }
 

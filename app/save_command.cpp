@@ -71,17 +71,28 @@ void setField(Save& save, const std::string& assignment) {
     if (eq == std::string::npos) throw UsageError("expected field=value, not \"" + assignment + "\"");
     const std::string field = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
-    if (field == "currentLevel") save.currentLevel = parseInt32(field, value);
-    else if (field == "money") save.money = parseInt32(field, value);
-    else if (field == "currentAx") save.currentAx = parseInt32(field, value);
-    else if (field == "currentCar") save.currentCar = parseInt32(field, value);
-    else if (field == "currentMower") save.currentMower = parseInt32(field, value);
-    else if (field == "disableVib") save.disableVib = parseBool(field, value);
-    else if (field == "disableSound") save.disableSound = parseBool(field, value);
-    else if (field == "axesOwned") save.axesOwned = parseOwned(field, value);
-    else if (field == "carsOwned") save.carsOwned = parseOwned(field, value);
-    else if (field == "mowersOwned") save.mowersOwned = parseOwned(field, value);
-    else throw UsageError("unknown field \"" + field + "\"");
+    if (field == "currentLevel")
+        save.currentLevel = parseInt32(field, value);
+    else if (field == "money")
+        save.money = parseInt32(field, value);
+    else if (field == "currentAx")
+        save.currentAx = parseInt32(field, value);
+    else if (field == "currentCar")
+        save.currentCar = parseInt32(field, value);
+    else if (field == "currentMower")
+        save.currentMower = parseInt32(field, value);
+    else if (field == "disableVib")
+        save.disableVib = parseBool(field, value);
+    else if (field == "disableSound")
+        save.disableSound = parseBool(field, value);
+    else if (field == "axesOwned")
+        save.axesOwned = parseOwned(field, value);
+    else if (field == "carsOwned")
+        save.carsOwned = parseOwned(field, value);
+    else if (field == "mowersOwned")
+        save.mowersOwned = parseOwned(field, value);
+    else
+        throw UsageError("unknown field \"" + field + "\"");
 }
 
 }  // namespace
@@ -109,11 +120,16 @@ int saveCommand(Arguments& args) {
         auto save = readSaveFile(file);
         if (!save) throw std::runtime_error(file + ": no such save file");
         const nlohmann::ordered_json line = {
-            {"currentLevel", save->currentLevel}, {"money", save->money},
-            {"disableVib", save->disableVib},     {"disableSound", save->disableSound},
-            {"currentAx", save->currentAx},       {"currentCar", save->currentCar},
-            {"currentMower", save->currentMower}, {"axesOwned", ownedText(save->axesOwned)},
-            {"carsOwned", ownedText(save->carsOwned)}, {"mowersOwned", ownedText(save->mowersOwned)},
+            {"currentLevel", save->currentLevel},
+            {"money", save->money},
+            {"disableVib", save->disableVib},
+            {"disableSound", save->disableSound},
+            {"currentAx", save->currentAx},
+            {"currentCar", save->currentCar},
+            {"currentMower", save->currentMower},
+            {"axesOwned", ownedText(save->axesOwned)},
+            {"carsOwned", ownedText(save->carsOwned)},
+            {"mowersOwned", ownedText(save->mowersOwned)},
         };
         std::cout << line.dump() << "\n";
         return 0;

@@ -55,11 +55,13 @@ const char* const SCREENSHOT_USAGE = "usage: chorechamp screenshot --help\n";
 
 int screenshotCommand(Arguments&) { handOverToWindowBuild(); }
 
-std::unique_ptr<engine::World> makeWindowWorld(engine::WorldSettings, const platform::ScriptRegistry&, int, int, const std::string&) {
+std::unique_ptr<engine::World> makeWindowWorld(engine::WorldSettings, const platform::ScriptRegistry&, int, int,
+                                               const std::string&) {
     handOverToWindowBuild();
 }
 
-int runInWindow(const WindowRunOptions&, engine::WorldSettings, const std::string&, const std::string&, const std::string&) {
+int runInWindow(const WindowRunOptions&, engine::WorldSettings, const std::string&, const std::string&,
+                const std::string&) {
     handOverToWindowBuild();
 }
 

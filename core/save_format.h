@@ -29,8 +29,8 @@ inline constexpr std::string_view SAVE_LIBRARY_NAME =
 std::vector<std::uint8_t> encodeSave(const Save& save);
 
 struct SaveDecodeResult {
-  std::optional<Save> save;  // set exactly when error is empty
-  std::string error;         // one English line, with the byte offset where it helps
+    std::optional<Save> save;  // set exactly when error is empty
+    std::string error;         // one English line, with the byte offset where it helps
 };
 
 // Accepts any legal arrangement of the Save object graph (records in any order, lists

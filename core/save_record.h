@@ -9,17 +9,17 @@
 namespace chorechamp {
 
 struct Save {
-  std::int32_t currentLevel = 1;
-  std::int32_t money = 0;
-  bool disableVib = false;
-  bool disableSound = false;
-  std::int32_t currentAx = 0;
-  std::int32_t currentCar = 0;
-  std::int32_t currentMower = 0;
-  // One entry per item in the shop, true once the player owns it.
-  std::vector<bool> axesOwned, carsOwned, mowersOwned;
+    std::int32_t currentLevel = 1;
+    std::int32_t money = 0;
+    bool disableVib = false;
+    bool disableSound = false;
+    std::int32_t currentAx = 0;
+    std::int32_t currentCar = 0;
+    std::int32_t currentMower = 0;
+    // One entry per item in the shop, true once the player owns it.
+    std::vector<bool> axesOwned, carsOwned, mowersOwned;
 
-  bool operator==(const Save&) const = default;
+    bool operator==(const Save&) const = default;
 };
 
 }  // namespace chorechamp

@@ -133,7 +133,8 @@ void AudioOutput::follow(engine::World& world, const std::vector<nlohmann::json>
             platform::AudioSource* source = it->second;
             if (name == "audio.play") {
                 if (source->isPlaying()) start(*source);
-            } else if (name == "audio.stop" || name == "audio.clip" || (name == "audio.enabled" && !source->enabled())) {
+            } else if (name == "audio.stop" || name == "audio.clip" ||
+                       (name == "audio.enabled" && !source->enabled())) {
                 cut(source);
             }
         }
@@ -159,8 +160,10 @@ std::size_t AudioOutput::soundingCount() const {
 }
 
 void AudioOutput::setPaused(bool paused) {
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 }  // namespace desktop

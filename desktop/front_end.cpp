@@ -57,8 +57,10 @@ void reportBenchmark(const std::vector<double>& update, const std::vector<double
     std::printf("%zu frames at %d x %d on %s\n", total.size(), width, height, window.rendererName().c_str());
     std::printf("  frame (update + render): median %.2f ms, 99th percentile %.2f ms\n", ms(percentile(total, 0.5)),
                 ms(percentile(total, 0.99)));
-    std::printf("  update: median %.2f ms, 99th percentile %.2f ms\n", ms(percentile(update, 0.5)), ms(percentile(update, 0.99)));
-    std::printf("  render: median %.2f ms, 99th percentile %.2f ms\n", ms(percentile(render, 0.5)), ms(percentile(render, 0.99)));
+    std::printf("  update: median %.2f ms, 99th percentile %.2f ms\n", ms(percentile(update, 0.5)),
+                ms(percentile(update, 0.99)));
+    std::printf("  render: median %.2f ms, 99th percentile %.2f ms\n", ms(percentile(render, 0.5)),
+                ms(percentile(render, 0.99)));
 }
 
 bool isLevelScene(const engine::World& world) { return world.sceneName().rfind("Level", 0) == 0; }
@@ -94,8 +96,10 @@ PlayEnd playInWindow(const PlayOptions& options, const WorldMaker& makeWorld, st
         if (!menuShown && isLevelScene(game->world())) {
             menuShown = true;
             if (benchmark) {
-                std::printf("first menu frame shown %.0f ms after the window was asked for", secondsSince(entered) * 1000.0);
-                if (auto sinceStart = secondsSinceProcessStart()) std::printf(", %.0f ms after the process started", *sinceStart * 1000.0);
+                std::printf("first menu frame shown %.0f ms after the window was asked for",
+                            secondsSince(entered) * 1000.0);
+                if (auto sinceStart = secondsSinceProcessStart())
+                    std::printf(", %.0f ms after the process started", *sinceStart * 1000.0);
                 std::printf("\n");
             }
         }

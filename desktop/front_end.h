@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "desktop/haptic_cues.h"
-#include "desktop/image_file.h"
 #include "desktop/antialiasing.h"
 #include "desktop/game_window.h"
+#include "desktop/haptic_cues.h"
+#include "desktop/image_file.h"
 #include "engine/world.h"
 
 namespace desktop {
@@ -22,10 +22,10 @@ struct PlayOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool showHaptics = false;
-    std::string recordFile;   // writes the played pointer input here
-    long frames = 0;          // stops after this many frames; 0: when the window closes
-    long benchmarkFrames = 0; // times this many frames as fast as they go, then reports
-    InputReplay replay;       // plays recorded input instead of the live pointer
+    std::string recordFile;    // writes the played pointer input here
+    long frames = 0;           // stops after this many frames; 0: when the window closes
+    long benchmarkFrames = 0;  // times this many frames as fast as they go, then reports
+    InputReplay replay;        // plays recorded input instead of the live pointer
 };
 
 enum class PlayEnd { Closed, NoDisplay };

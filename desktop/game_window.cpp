@@ -20,7 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsBetween(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 }  // namespace
 
@@ -82,8 +84,7 @@ void GameWindow::handleWindowEvent(std::uint8_t event) {
                 pauseApplication(false);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -101,8 +102,10 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
 #endif
     while (waiting ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) return std::nullopt;
-        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id()) handleWindowEvent(event.window.event);
-        else pointer_->handle(event, mapping());
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id())
+            handleWindowEvent(event.window.event);
+        else
+            pointer_->handle(event, mapping());
         if (waiting) break;
     }
     if (minimised_ && !pauseToDeliver_) return Frame{};
@@ -110,8 +113,10 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
     const Clock::time_point start = Clock::now();
     const long frameNumber = world_->frame() + 1;
     engine::InputFrame live = pointer_->nextFrame();
-    if (replay) replay(*world_, frameNumber);
-    else world_->setInput(live);
+    if (replay)
+        replay(*world_, frameNumber);
+    else
+        world_->setInput(live);
     world_->step();
     if (recorder_) recorder_->record(world_->frame(), world_->input(), pauseToDeliver_);
     pauseToDeliver_.reset();

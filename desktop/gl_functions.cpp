@@ -13,10 +13,10 @@ std::string loadGlFunctions() {
     std::string missing;
     // SDL hands out object pointers; copying the bits is the portable way to make a
     // function pointer of one.
-#define CHORECHAMP_GL_LOAD(type, name)                                       \
+#define CHORECHAMP_GL_LOAD(type, name)                                         \
     if (void* address = SDL_GL_GetProcAddress("gl" #name); address != nullptr) \
-        std::memcpy(&loaded.name, &address, sizeof address);                  \
-    else if (missing.empty())                                                 \
+        std::memcpy(&loaded.name, &address, sizeof address);                   \
+    else if (missing.empty())                                                  \
         missing = "gl" #name;
     CHORECHAMP_GL_FUNCTIONS(CHORECHAMP_GL_LOAD)
 #undef CHORECHAMP_GL_LOAD

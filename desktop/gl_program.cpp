@@ -48,7 +48,8 @@ ShaderDialect dialectOf(std::string_view glVersion) {
 const char* shaderPreamble(ShaderDialect dialect) {
     // ES fragment shaders have no default float precision; highp is what the desktop
     // computes in, so both draw the same.
-    return dialect == ShaderDialect::Es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    return dialect == ShaderDialect::Es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                        : "#version 330 core\n";
 }
 
 GlProgram::GlProgram(const ShaderSource& source) {
@@ -114,7 +115,8 @@ int nextPowerOfTwo(int size) {
 
 // The picture in the corner of one whose sides are powers of two, its last column
 // and row repeated into the rest so filtering at its edges sees what clamping would.
-std::vector<unsigned char> padded(const unsigned char* pixels, int width, int height, int paddedWidth, int paddedHeight) {
+std::vector<unsigned char> padded(const unsigned char* pixels, int width, int height, int paddedWidth,
+                                  int paddedHeight) {
     std::vector<unsigned char> out(std::size_t(paddedWidth) * std::size_t(paddedHeight) * 4);
     const std::size_t rowBytes = std::size_t(width) * 4, paddedRowBytes = std::size_t(paddedWidth) * 4;
     for (int y = 0; y < paddedHeight; ++y) {

@@ -28,7 +28,8 @@ std::optional<Picture> readPng(const std::string& file, std::string* error) {
         if (error != nullptr) *error = std::string("cannot read the picture ") + file + ": " + stbi_failure_reason();
         return std::nullopt;
     }
-    Picture picture{width, height, std::vector<std::uint8_t>(data, data + std::size_t(width) * std::size_t(height) * 4)};
+    Picture picture{width, height,
+                    std::vector<std::uint8_t>(data, data + std::size_t(width) * std::size_t(height) * 4)};
     stbi_image_free(data);
     return picture;
 }

@@ -28,8 +28,10 @@ void InputRecorder::record(long frame, const engine::InputFrame& input, std::opt
     if (input.primaryButtonHeld || pointerMoved)
         line["mouse"] = {{"held", input.primaryButtonHeld}, {"x", input.pointer.x}, {"y", input.pointer.y}};
     if (applicationPaused) line["pause"] = *applicationPaused;
-    if (!input.touches.empty()) replayedPointer_ = input.touches.front().position;
-    else if (line.contains("mouse")) replayedPointer_ = input.pointer;
+    if (!input.touches.empty())
+        replayedPointer_ = input.touches.front().position;
+    else if (line.contains("mouse"))
+        replayedPointer_ = input.pointer;
     if (line.size() == 1) return;
     const std::string text = line.dump() + "\n";
     // Flushed line by line: the session that met a bug may well end in a crash.

@@ -99,7 +99,8 @@ void InterfaceRenderer::drawText(const platform::Object& object, const platform:
             // The band fades with its label.
             const float colour[4] = {text.outlineColor[0], text.outlineColor[1], text.outlineColor[2],
                                      text.outlineColor[3] * text.color[3]};
-            quads_.draw(*band, {bandX, bandY, float(band->width()) * scale.x, float(band->height()) * scale.y}, {0, 0, 1, 1}, colour);
+            quads_.draw(*band, {bandX, bandY, float(band->width()) * scale.x, float(band->height()) * scale.y},
+                        {0, 0, 1, 1}, colour);
         }
     }
     quads_.draw(*texture, {x, y, width, height}, {0, 0, 1, 1}, text.color);
@@ -115,11 +116,14 @@ void InterfaceRenderer::drawElement(const platform::Object& object, Scale scale,
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         const platform::Component& c = object.component(i);
         if (!c.enabled()) continue;
-        if (const auto* image = dynamic_cast<const platform::Image*>(&c)) drawImage(object, *image);
-        else if (const auto* text = dynamic_cast<const platform::Text*>(&c)) drawText(object, *text, scale);
+        if (const auto* image = dynamic_cast<const platform::Image*>(&c))
+            drawImage(object, *image);
+        else if (const auto* text = dynamic_cast<const platform::Text*>(&c))
+            drawText(object, *text, scale);
     }
     if (object.getComponent<platform::ScrollView>() != nullptr)
-        if (const auto* rect = object.getComponent<platform::RectTransform>()) clip = intersect(clip, pixelsOf(rect->screenRect()));
+        if (const auto* rect = object.getComponent<platform::RectTransform>())
+            clip = intersect(clip, pixelsOf(rect->screenRect()));
     for (std::size_t i = 0; i < object.childCount(); ++i) drawElement(object.child(i), scale, clip);
 }
 

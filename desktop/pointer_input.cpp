@@ -59,14 +59,15 @@ void PointerInput::handle(const SDL_Event& event, const ViewMapping& mapping) {
                 // Off the picture the finger stays where it last touched it, and is lifted.
                 if (onPicture) it->position = mapping.toGame(windowX, windowY);
                 if (event.type == SDL_FINGERUP || !onPicture) {
-                    if (it->arrived) it->lifted = true;
-                    else fingers_.erase(it);
+                    if (it->arrived)
+                        it->lifted = true;
+                    else
+                        fingers_.erase(it);
                 }
             }
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -47,7 +47,8 @@ SceneRenderer::Outside outsideOf(const engine::MeshData& data) {
             if (a == b || b == c || c == a) continue;  // nothing to see from either side
             for (const auto& edge : {std::pair(a, b), std::pair(b, c), std::pair(c, a)})
                 if (++edges[edge] > 1) return SceneRenderer::Outside::Unknown;
-            volume += glm::dot(vec(data.vertices[part[t]]), glm::cross(vec(data.vertices[part[t + 1]]), vec(data.vertices[part[t + 2]])));
+            volume += glm::dot(vec(data.vertices[part[t]]),
+                               glm::cross(vec(data.vertices[part[t + 1]]), vec(data.vertices[part[t + 2]])));
         }
     if (edges.empty()) return SceneRenderer::Outside::Unknown;
     for (const auto& [edge, count] : edges)
@@ -76,10 +77,7 @@ struct SceneRenderer::Blended {
 };
 
 SceneRenderer::SceneRenderer(SpriteTextures& sprites, QuadPainter& quads)
-    : sprites_(sprites),
-      quads_(quads),
-      meshProgram_(MESH_SHADER),
-      particleProgram_(PARTICLE_SHADER) {
+    : sprites_(sprites), quads_(quads), meshProgram_(MESH_SHADER), particleProgram_(PARTICLE_SHADER) {
     gl.GenVertexArrays(1, &particleArray_);
     gl.BindVertexArray(particleArray_);
     gl.GenBuffers(1, &particleBuffer_);
@@ -87,7 +85,8 @@ SceneRenderer::SceneRenderer(SpriteTextures& sprites, QuadPainter& quads)
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                           reinterpret_cast<const void*>(3 * sizeof(float)));
     gl.BindVertexArray(0);
 }
 
@@ -118,7 +117,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const 
         for (const auto& part : data.submeshes) {
             const std::size_t first = corners.size() / 6;
             for (std::size_t t = 0; t + 2 < part.size(); t += 3) {
-                const glm::vec3 p[3] = {vec(data.vertices[part[t]]), vec(data.vertices[part[t + 1]]), vec(data.vertices[part[t + 2]])};
+                const glm::vec3 p[3] = {vec(data.vertices[part[t]]), vec(data.vertices[part[t + 1]]),
+                                        vec(data.vertices[part[t + 2]])};
                 glm::vec3 normal = glm::cross(p[1] - p[0], p[2] - p[0]);
                 const float length = glm::length(normal);
                 normal = length > 0.0f ? normal / length : glm::vec3(0, 1, 0);
@@ -139,7 +139,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const 
         gl.EnableVertexAttribArray(0);
         gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                               reinterpret_cast<const void*>(3 * sizeof(float)));
         gl.BindVertexArray(0);
     } catch (const engine::ContentError& e) {
         std::cerr << "chorechamp: the mesh " << mesh->path() << " is not drawn: " << e.what() << "\n";
@@ -192,7 +193,8 @@ void SceneRenderer::collect(const platform::Object& object, std::vector<Blended>
         }
         if (drawsSprite) blended.push_back({depth, model, nullptr, 0, {1, 1, 1, 1}, sprite->sprite()});
     }
-    if (const auto* particles = object.getComponent<platform::ParticleSystem>(); particles != nullptr && particles->aliveParticles() > 0)
+    if (const auto* particles = object.getComponent<platform::ParticleSystem>();
+        particles != nullptr && particles->aliveParticles() > 0)
         particleSystems_.push_back(particles);
     for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), blended);
 }
@@ -200,9 +202,11 @@ void SceneRenderer::collect(const platform::Object& object, std::vector<Blended>
 float SceneRenderer::farthestDepth(const glm::mat4& model, const GpuMesh& mesh) const {
     float farthest = -std::numeric_limits<float>::infinity();
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 local((corner & 1) != 0 ? mesh.high.x : mesh.low.x, (corner & 2) != 0 ? mesh.high.y : mesh.low.y,
+        const glm::vec3 local((corner & 1) != 0 ? mesh.high.x : mesh.low.x,
+                              (corner & 2) != 0 ? mesh.high.y : mesh.low.y,
                               (corner & 4) != 0 ? mesh.high.z : mesh.low.z);
-        farthest = std::max(farthest, glm::dot(glm::vec3(model * glm::vec4(local, 1.0f)) - cameraPosition_, cameraForward_));
+        farthest =
+            std::max(farthest, glm::dot(glm::vec3(model * glm::vec4(local, 1.0f)) - cameraPosition_, cameraForward_));
     }
     return farthest;
 }
@@ -217,7 +221,8 @@ void SceneRenderer::drawMeshPart(const Blended& b, bool cullInside) {
         cull = mirrored ? GL_BACK : GL_FRONT;
     }
     if (cull != culled_) {
-        if (cull == 0) gl.Disable(GL_CULL_FACE);
+        if (cull == 0)
+            gl.Disable(GL_CULL_FACE);
         else {
             if (culled_ == 0) gl.Enable(GL_CULL_FACE);
             gl.CullFace(cull);
@@ -257,7 +262,8 @@ void SceneRenderer::drawParticles(const std::vector<const platform::ParticleSyst
             const glm::vec3 corners[6] = {c - right - up, c + right - up, c + right + up,
                                           c - right - up, c + right + up, c - right + up};
             for (const auto& corner : corners)
-                vertices.insert(vertices.end(), {corner.x, corner.y, corner.z, s.color[0], s.color[1], s.color[2], alpha});
+                vertices.insert(vertices.end(),
+                                {corner.x, corner.y, corner.z, s.color[0], s.color[1], s.color[2], alpha});
         }
     }
     if (vertices.empty()) return;
@@ -285,8 +291,8 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     // The camera looks along its local +z; OpenGL's eye looks along -z.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::conjugate(rotation)) *
                            glm::translate(glm::mat4(1.0f), -cameraPosition_);
-    const glm::mat4 projection =
-        glm::perspective(glm::radians(camera->verticalFieldOfView()), camera->aspect(), camera->nearClip(), camera->farClip());
+    const glm::mat4 projection = glm::perspective(glm::radians(camera->verticalFieldOfView()), camera->aspect(),
+                                                  camera->nearClip(), camera->farClip());
     const glm::mat4 viewProjection = projection * view;
 
     gl.Enable(GL_DEPTH_TEST);
@@ -308,7 +314,8 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     // Solid things near to far, each by the farthest corner of its box, so what stands
     // in front is drawn first and the ground, reaching farthest, last: the depth test
     // then skips the pixels already covered instead of shading them again.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Blended& a, const Blended& b) { return a.depth < b.depth; });
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Blended& a, const Blended& b) { return a.depth < b.depth; });
     culled_ = 0;
     for (const Blended& b : opaque_) drawMeshPart(b, true);
 
@@ -319,7 +326,8 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
     bool meshProgramInUse = true;
     for (const Blended& b : blended) {
         if (b.mesh != nullptr) {

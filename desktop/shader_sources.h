@@ -21,7 +21,7 @@ extern const ShaderSource QUAD_SHADER;
 extern const ShaderSource SCALE_SHADER;
 extern const ShaderSource GLOW_SHADER;
 
-inline constexpr std::array<const ShaderSource*, 5> ALL_SHADERS = {&MESH_SHADER, &PARTICLE_SHADER, &QUAD_SHADER, &SCALE_SHADER,
-                                                                   &GLOW_SHADER};
+inline constexpr std::array<const ShaderSource*, 5> ALL_SHADERS = {&MESH_SHADER, &PARTICLE_SHADER, &QUAD_SHADER,
+                                                                   &SCALE_SHADER, &GLOW_SHADER};
 
 }  // namespace desktop

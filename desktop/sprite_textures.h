@@ -1,7 +1,7 @@
 // SpriteTextures: the GPU copy of each sprite the game shows, read once from its PNG
-// file (engine::SpriteResource::file()) and kept as long as the renderer. A sprite whose file cannot be read is reported
-// once and drawn as a plain white picture, like an image without a sprite. The scene
-// and interface renderers share one.
+// file (engine::SpriteResource::file()) and kept as long as the renderer. A sprite whose file cannot be read is
+// reported once and drawn as a plain white picture, like an image without a sprite. The scene and interface renderers
+// share one.
 #pragma once
 
 #include <map>

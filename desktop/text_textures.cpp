@@ -35,7 +35,8 @@ TTF_Font* TextTextures::font(bool bold, int pixelSize) {
     const char* file = bold ? CHORECHAMP_FONT_BOLD : CHORECHAMP_FONT_REGULAR;
     TTF_Font* opened = TTF_OpenFont(file, pixelSize);
     if (opened == nullptr && !reported_) {
-        std::cerr << "chorechamp: cannot open the font " << file << " (" << TTF_GetError() << "): texts are not drawn\n";
+        std::cerr << "chorechamp: cannot open the font " << file << " (" << TTF_GetError()
+                  << "): texts are not drawn\n";
         reported_ = true;
     }
     fonts_.emplace(key, opened);
@@ -59,7 +60,8 @@ const GlTexture* TextTextures::of(const TextLook& look) {
             const int wrap = look.wrapWidth > 0 ? look.wrapWidth + 2 * outline : 0;
             SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, look.text.c_str(), white, Uint32(wrap));
             TTF_SetFontOutline(f, 0);
-            SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+            SDL_Surface* rgba =
+                rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
             if (rgba != nullptr && rgba->w > 0 && rgba->h > 0) {
                 // Bottom row first, premultiplied, as every texture of ours.
                 std::vector<unsigned char> pixels(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
@@ -67,7 +69,8 @@ const GlTexture* TextTextures::of(const TextLook& look) {
                 const auto* source = static_cast<const unsigned char*>(rgba->pixels);
                 const std::size_t row = std::size_t(rgba->w) * 4;
                 for (int y = 0; y < rgba->h; ++y)
-                    std::memcpy(pixels.data() + std::size_t(rgba->h - 1 - y) * row, source + std::size_t(y) * std::size_t(rgba->pitch), row);
+                    std::memcpy(pixels.data() + std::size_t(rgba->h - 1 - y) * row,
+                                source + std::size_t(y) * std::size_t(rgba->pitch), row);
                 SDL_UnlockSurface(rgba);
                 premultiplyAlpha(pixels.data(), pixels.size() / 4);
                 // With mipmaps like the sprites, so both are drawn by one shader variant

@@ -33,7 +33,8 @@ platform::Vector2 ViewMapping::toWindow(platform::Vector2 gamePoint) const {
     const PixelRect box = letterbox();
     const double pixelX = box.x + double(gamePoint.x) * box.width / gameWidth;
     const double pixelYFromBottom = box.y + double(gamePoint.y) * box.height / gameHeight;
-    return {float(pixelX * windowWidth / drawableWidth), float((drawableHeight - pixelYFromBottom) * windowHeight / drawableHeight)};
+    return {float(pixelX * windowWidth / drawableWidth),
+            float((drawableHeight - pixelYFromBottom) * windowHeight / drawableHeight)};
 }
 
 }  // namespace desktop

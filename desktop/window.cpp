@@ -45,8 +45,8 @@ std::string displaysNamed() {
 std::string windowlessDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || !showsNoWindow(driver) || chosenByHand(driver)) return {};
-    return "there is no display here: no display server answers at " + displaysNamed() + ", and SDL's only video was its " +
-           driver + " driver, which shows no window";
+    return "there is no display here: no display server answers at " + displaysNamed() +
+           ", and SDL's only video was its " + driver + " driver, which shows no window";
 }
 
 // The player's own choice of driver, not one an offscreen window left behind.
@@ -69,8 +69,10 @@ bool displayAvailable() { return whyNoDisplay().empty(); }
 
 std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
     // Offscreen is asked for by name; otherwise SDL picks the display's driver.
-    if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    else useTheDisplaysDriver();
+    if (options.offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        useTheDisplaysDriver();
     // Mouse and touch stay apart: each is read as itself, never echoed as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -114,8 +116,10 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         return nullptr;
     }
     // Vsync where the driver has it; the front end caps the rate either way.
-    if (options.vsync) SDL_GL_SetSwapInterval(1);
-    else SDL_GL_SetSwapInterval(0);
+    if (options.vsync)
+        SDL_GL_SetSwapInterval(1);
+    else
+        SDL_GL_SetSwapInterval(0);
     return made;
 }
 #endif

@@ -163,7 +163,8 @@ void WorldRenderer::present(const std::optional<EdgeGlow>& glow) {
 }
 
 Picture WorldRenderer::readPresented(int drawableWidth, int drawableHeight) const {
-    Picture picture{drawableWidth, drawableHeight, std::vector<std::uint8_t>(std::size_t(drawableWidth) * std::size_t(drawableHeight) * 4)};
+    Picture picture{drawableWidth, drawableHeight,
+                    std::vector<std::uint8_t>(std::size_t(drawableWidth) * std::size_t(drawableHeight) * 4)};
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl.ReadBuffer(GL_BACK);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,9 +1,9 @@
 #include "platform/audio.h"
 
 #include "engine/component_settings.h"
+#include "engine/content_error.h"
 #include "engine/object_tree.h"
 #include "engine/scene_loader.h"
-#include "engine/content_error.h"
 #include "engine/world.h"
 
 namespace platform {

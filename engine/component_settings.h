@@ -60,7 +60,8 @@ public:
         return n;
     }
     int count(const nlohmann::json& v, const std::string& key) const {
-        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1000000) fail(key, "a whole number from 0");
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1000000)
+            fail(key, "a whole number from 0");
         return v.get<int>();
     }
     std::uint32_t seed(const nlohmann::json& v, const std::string& key) const {

@@ -21,8 +21,8 @@ namespace engine {
 
 // Writes `bytes` to a new temporary file beside `path` (with the old file's permission
 // bits, when there is one), flushes it to disk and renames it over `path`, then
-// flushes the directory so the rename itself survives a power cut. Returns empty on success, otherwise the reason. Until the rename, any failure
-// removes the temporary and leaves the old file as it was; a failure to flush the
+// flushes the directory so the rename itself survives a power cut. Returns empty on success, otherwise the reason.
+// Until the rename, any failure removes the temporary and leaves the old file as it was; a failure to flush the
 // directory after the rename is still reported, though `path` then already holds the
 // new bytes.
 std::string writeFileDurably(const std::string& path, std::span<const std::uint8_t> bytes);
@@ -37,16 +37,16 @@ inline constexpr std::size_t MAX_WHOLE_FILE_SIZE = std::size_t{1} << 20;
 // What looking for a file and reading it found. Only Missing means there is no file;
 // only Unusable says something about the file itself; Failed says nothing about it.
 enum class ReadOutcome {
-  Read,      // bytes hold the whole file
-  Missing,   // no such file (ENOENT)
-  Unusable,  // there is something, but not a regular file of at most MAX_WHOLE_FILE_SIZE bytes
-  Failed,    // an I/O error (stat, open or read): the file may be fine; try again later
+    Read,      // bytes hold the whole file
+    Missing,   // no such file (ENOENT)
+    Unusable,  // there is something, but not a regular file of at most MAX_WHOLE_FILE_SIZE bytes
+    Failed,    // an I/O error (stat, open or read): the file may be fine; try again later
 };
 
 struct FileRead {
-  ReadOutcome outcome = ReadOutcome::Failed;
-  std::vector<std::uint8_t> bytes;  // Read only
-  std::string error;                // every outcome but Read
+    ReadOutcome outcome = ReadOutcome::Failed;
+    std::vector<std::uint8_t> bytes;  // Read only
+    std::string error;                // every outcome but Read
 };
 
 // Reads a whole file once. Never blocks on a FIFO or a device: it is opened without
@@ -76,22 +76,22 @@ std::string appendToFile(const std::string& path, std::string_view text);
 // The system calls writeFileDurably makes. Tests put in their own to make a chosen
 // call fail or fall short; the game never touches this.
 struct DurableFileCalls {
-  int (*open)(const char* path, int flags, mode_t mode);
-  ssize_t (*write)(int fd, const void* data, std::size_t size);
-  int (*fsync)(int fd);
-  int (*close)(int fd);
-  int (*rename)(const char* from, const char* to);
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*write)(int fd, const void* data, std::size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
 };
 // nullptr puts the real system calls back. Not thread-safe: tests only.
 void setDurableFileCallsForTesting(const DurableFileCalls* calls);
 
 // The system calls readFileOnce makes, replaceable in the same way.
 struct FileReadCalls {
-  int (*stat)(const char* path, struct stat* info);
-  int (*open)(const char* path, int flags);
-  int (*fstat)(int fd, struct stat* info);
-  ssize_t (*read)(int fd, void* data, std::size_t size);
-  int (*close)(int fd);
+    int (*stat)(const char* path, struct stat* info);
+    int (*open)(const char* path, int flags);
+    int (*fstat)(int fd, struct stat* info);
+    ssize_t (*read)(int fd, void* data, std::size_t size);
+    int (*close)(int fd);
 };
 void setFileReadCallsForTesting(const FileReadCalls* calls);
 

@@ -65,7 +65,8 @@ Vector3 Object::position() const {
 
 Vector3 Object::lossyScale() const {
     Vector3 s = localScale_;
-    for (const Object* p = parent_; p != nullptr; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+    for (const Object* p = parent_; p != nullptr; p = p->parent_)
+        s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
     return s;
 }
 
@@ -78,7 +79,8 @@ void Object::setPosition(const Vector3& worldPosition) {
     const Quaternion inverse{-r.x, -r.y, -r.z, r.w};
     const Vector3 local = inverse.rotate(worldPosition - parent_->position());
     const Vector3 s = parent_->lossyScale();
-    localPosition_ = {s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f, s.z != 0 ? local.z / s.z : 0.0f};
+    localPosition_ = {s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f,
+                      s.z != 0 ? local.z / s.z : 0.0f};
 }
 
 Quaternion Object::rotation() const {

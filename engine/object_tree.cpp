@@ -135,12 +135,11 @@ void ObjectTree::flushDestroys() {
         markDead(*object);
         if (Object* parent = object->parent_) {
             auto& siblings = parent->children_;
-            siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                          [&](const auto& c) { return c.get() == object; }),
-                           siblings.end());
+            siblings.erase(
+                std::remove_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == object; }),
+                siblings.end());
         } else if (auto* roots = rootListOf(*object)) {
-            roots->erase(std::remove_if(roots->begin(), roots->end(),
-                                        [&](const auto& c) { return c.get() == object; }),
+            roots->erase(std::remove_if(roots->begin(), roots->end(), [&](const auto& c) { return c.get() == object; }),
                          roots->end());
         }
     }
@@ -316,8 +315,7 @@ std::unique_ptr<Object> copyTree(const Object& original) {
         }
         ObjectTree::attachComponent(*copy, std::move(component));
     }
-    for (std::size_t i = 0; i < original.childCount(); ++i)
-        ObjectTree::attachChild(*copy, copyTree(original.child(i)));
+    for (std::size_t i = 0; i < original.childCount(); ++i) ObjectTree::attachChild(*copy, copyTree(original.child(i)));
     return copy;
 }
 

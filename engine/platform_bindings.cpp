@@ -80,8 +80,8 @@ double timeSinceStart() { return world().time(); }
 void vibrate(long milliseconds) { world().trace().add("vibrate", {{"milliseconds", milliseconds}}); }
 
 void vibratePattern(std::span<const long> durations, int repeatIndex) {
-    world().trace().add("vibrate.pattern",
-                        {{"durations", std::vector<long>(durations.begin(), durations.end())}, {"repeat", repeatIndex}});
+    world().trace().add("vibrate.pattern", {{"durations", std::vector<long>(durations.begin(), durations.end())},
+                                            {"repeat", repeatIndex}});
 }
 
 void hapticFeedback(HapticFeedback type) { world().trace().add("haptic", {{"type", hapticName(type)}}); }

@@ -19,9 +19,11 @@ struct Suffix {
     ResourceKind kind;
 };
 constexpr Suffix SUFFIXES[] = {
-    {".wav", ResourceKind::AudioClip},        {".ogg", ResourceKind::AudioClip},
+    {".wav", ResourceKind::AudioClip},
+    {".ogg", ResourceKind::AudioClip},
     {".png", ResourceKind::Sprite},
-    {".mesh.json", ResourceKind::Mesh},       {".material.json", ResourceKind::Material},
+    {".mesh.json", ResourceKind::Mesh},
+    {".material.json", ResourceKind::Material},
     {".prefab.json", ResourceKind::Prefab},
 };
 
@@ -34,8 +36,9 @@ float wavDuration(const std::string& file) {
     for (int guard = 0; guard < 64; ++guard) {
         char header[8];
         if (!in.read(header, 8)) return 0;
-        const std::uint32_t size = std::uint32_t(std::uint8_t(header[4])) | std::uint32_t(std::uint8_t(header[5])) << 8 |
-                                   std::uint32_t(std::uint8_t(header[6])) << 16 | std::uint32_t(std::uint8_t(header[7])) << 24;
+        const std::uint32_t size =
+            std::uint32_t(std::uint8_t(header[4])) | std::uint32_t(std::uint8_t(header[5])) << 8 |
+            std::uint32_t(std::uint8_t(header[6])) << 16 | std::uint32_t(std::uint8_t(header[7])) << 24;
         const std::string_view id(header, 4);
         if (id == "fmt " && size >= 16) {
             char fmt[16];
@@ -134,12 +137,8 @@ std::shared_ptr<const platform::Resource> ResourceStore::load(std::string_view p
             made = std::make_shared<ClipResource>(key, lastPart(key), file,
                                                   file.ends_with(".ogg") ? oggDuration(file) : wavDuration(file));
             break;
-        case ResourceKind::Sprite:
-            made = std::make_shared<SpriteResource>(key, lastPart(key), file);
-            break;
-        case ResourceKind::Mesh:
-            made = std::make_shared<MeshResource>(key, lastPart(key), readJsonFile(file));
-            break;
+        case ResourceKind::Sprite: made = std::make_shared<SpriteResource>(key, lastPart(key), file); break;
+        case ResourceKind::Mesh: made = std::make_shared<MeshResource>(key, lastPart(key), readJsonFile(file)); break;
         case ResourceKind::Material: {
             auto data = readJsonFile(file);
             // A material may carry its own name; by default it is the file's.

@@ -76,8 +76,12 @@ class FieldFiller final : public platform::FieldDeclarations {
 public:
     FieldFiller(const json& fields, std::string where, const std::vector<Object*>& roots, bool prefabRoot,
                 ResourceStore& resources)
-        : fields_(fields), where_(std::move(where)), settings_(fields, where_, "script"), roots_(roots),
-          prefabRoot_(prefabRoot), resources_(resources) {}
+        : fields_(fields),
+          where_(std::move(where)),
+          settings_(fields, where_, "script"),
+          roots_(roots),
+          prefabRoot_(prefabRoot),
+          resources_(resources) {}
 
     void field(std::string_view name, int& v) override {
         if (const json* j = take(name)) v = settings_.integer(*j, std::string(name));
@@ -177,13 +181,12 @@ private:
     std::set<std::string, std::less<>> used_;
 };
 
-const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",     "tag",      "active",   "position", "rotation",
-                                                        "scale",    "components", "children", "prefab",
-                                                        "fields",   "settings", "remove",   "overrides"};
+const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",     "tag",        "active",   "position", "rotation",
+                                                        "scale",    "components", "children", "prefab",   "fields",
+                                                        "settings", "remove",     "overrides"};
 // What an instance may change of an object below its root, by path.
 const std::set<std::string, std::less<>> OVERRIDE_KEYS = {"name",  "tag",    "active",   "position", "rotation",
                                                           "scale", "fields", "settings", "remove",   "children"};
-
 
 }  // namespace
 
@@ -241,7 +244,8 @@ std::unique_ptr<Object> SceneLoader::build(const json& spec, const std::string& 
                 continue;
             }
             auto reader = componentReaders().find(type);
-            if (reader == componentReaders().end()) throw ContentError(at + ": unknown component type \"" + type + "\"");
+            if (reader == componentReaders().end())
+                throw ContentError(at + ": unknown component type \"" + type + "\"");
             reader->second(*object, c, at);
         }
     }
@@ -299,8 +303,9 @@ json& SceneLoader::walk(json& node, const std::vector<std::string>& parts, std::
                 }
         if (next == nullptr)
             throw ContentError(where + ": no object " + inQuotes(parts[at]) +
-                               (at == 0 ? std::string(" below the instance's root")
-                                        : " below " + inQuotes(joinPath({parts.begin(), parts.begin() + long(at)}, 0))));
+                               (at == 0
+                                    ? std::string(" below the instance's root")
+                                    : " below " + inQuotes(joinPath({parts.begin(), parts.begin() + long(at)}, 0))));
         current = next;
         ++at;
     }
@@ -333,10 +338,14 @@ void SceneLoader::patchSettings(json& tree, const std::string& path, const json&
                     ++count;
                 }
         if (count == 0) throw ContentError(place + ": the object has no " + type);
-        if (count > 1) throw ContentError(place + ": the object has " + std::to_string(count) + " of them; an override cannot tell them apart");
+        if (count > 1)
+            throw ContentError(place + ": the object has " + std::to_string(count) +
+                               " of them; an override cannot tell them apart");
         for (const auto& [key, value] : values.items()) {
-            if (key == "type" || key == "script") throw ContentError(place + "." + key + ": an override cannot change a component's type");
-            if (key == "fields") throw ContentError(place + ".fields: a script's fields go in the instance's \"fields\"");
+            if (key == "type" || key == "script")
+                throw ContentError(place + "." + key + ": an override cannot change a component's type");
+            if (key == "fields")
+                throw ContentError(place + ".fields: a script's fields go in the instance's \"fields\"");
             (*match)[key] = value;
         }
     }
@@ -368,7 +377,8 @@ std::unique_ptr<Object> SceneLoader::buildInstance(const json& spec, const std::
     if (spec.contains("components"))
         throw ContentError(where + ": a prefab instance takes no \"components\" (set them with \"settings\")");
     for (const auto& open : prefabsBeingBuilt_)
-        if (open == prefab.path()) throw ContentError(where + ".prefab: " + inQuotes(open) + " places itself inside itself");
+        if (open == prefab.path())
+            throw ContentError(where + ".prefab: " + inQuotes(open) + " places itself inside itself");
     const std::string here = where + "(" + nameIn(prefab.tree(), where) + ")";
 
     // The root's own changes, then those of objects below it by path.
@@ -421,7 +431,8 @@ std::unique_ptr<Object> SceneLoader::buildInstance(const json& spec, const std::
     std::vector<Object*> targets;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Object* target = resolvePath({root.get()}, entries[i].first, true);
-        if (target == nullptr) throw ContentError(places[i] + ": no object at " + inQuotes(entries[i].first) + " in the instance");
+        if (target == nullptr)
+            throw ContentError(places[i] + ": no object at " + inQuotes(entries[i].first) + " in the instance");
         targets.push_back(target);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -442,7 +453,9 @@ std::unique_ptr<Object> SceneLoader::buildInstance(const json& spec, const std::
                         ++count;
                     }
                 if (count == 0) throw ContentError(at + ": the object has no " + type + " script");
-                if (count > 1) throw ContentError(at + ": the object has " + std::to_string(count) + " " + type + " scripts; an override cannot tell them apart");
+                if (count > 1)
+                    throw ContentError(at + ": the object has " + std::to_string(count) + " " + type +
+                                       " scripts; an override cannot tell them apart");
                 pending.push_back({script, &values, at});
             }
         }

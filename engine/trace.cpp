@@ -27,8 +27,8 @@ std::string Trace::openFile(const std::string& path) {
 
 void Trace::fileFailed(int error) {
     if (!fileError_.empty()) return;
-    fileError_ = "the trace file " + filePath_ + " could not be written (" +
-                 std::strerror(error != 0 ? error : EIO) + "): it is cut off";
+    fileError_ = "the trace file " + filePath_ + " could not be written (" + std::strerror(error != 0 ? error : EIO) +
+                 "): it is cut off";
     anyWriteFailed = true;
     std::cerr << "chorechamp: " << fileError_ << "\n";
 }

@@ -1,10 +1,10 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <utility>
 #include <cassert>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "engine/content_error.h"
 #include "engine/durable_file.h"
@@ -75,20 +75,20 @@ void World::step() {
     trace_.setFrame(frame_);
     if (writer_) traceFinishedWrites();
 
-    if (pendingScene_) switchScene();                           // 1
-    input_ = pendingInput_;                                     // 2
+    if (pendingScene_) switchScene();  // 1
+    input_ = pendingInput_;            // 2
     for (bool paused : std::exchange(pendingPauses_, {})) deliverApplicationPause(paused);
-    while (physicsTime_ + PHYSICS_SECONDS <= time_ + 1e-9) {    // 3
+    while (physicsTime_ + PHYSICS_SECONDS <= time_ + 1e-9) {  // 3
         physicsTime_ += PHYSICS_SECONDS;
         for (auto* s : systems_) s->fixedStep(PHYSICS_SECONDS);
     }
-    for (auto* s : systems_) s->handlePresses();                // 4
-    runFrameUpdates();                                          // 5
-    resumeRoutines();                                           // 6
-    finishSocialInitialise();                                   //   and the SDK's reply
-    for (auto* s : systems_) s->animate(FRAME_SECONDS);         // 7
-    tree_.flushDestroys();                                      // 8
-    for (auto* s : systems_) s->render();                       // 9
+    for (auto* s : systems_) s->handlePresses();         // 4
+    runFrameUpdates();                                   // 5
+    resumeRoutines();                                    // 6
+    finishSocialInitialise();                            //   and the SDK's reply
+    for (auto* s : systems_) s->animate(FRAME_SECONDS);  // 7
+    tree_.flushDestroys();                               // 8
+    for (auto* s : systems_) s->render();                // 9
 }
 
 void World::switchScene() {
@@ -226,7 +226,8 @@ void World::socialActivateApp() { logSdkCall({{"sdk", "social"}, {"call", "activ
 void World::analyticsInitialise() { logSdkCall({{"sdk", "analytics"}, {"call", "initialise"}}); }
 
 void World::analyticsProgression(platform::analytics::ProgressionStatus status, std::string_view progression) {
-    logSdkCall({{"sdk", "analytics"}, {"call", "progression"}, {"status", statusName(status)}, {"progression", progression}});
+    logSdkCall(
+        {{"sdk", "analytics"}, {"call", "progression"}, {"status", statusName(status)}, {"progression", progression}});
 }
 
 std::string World::writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {

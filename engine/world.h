@@ -42,8 +42,8 @@ namespace engine {
 struct WorldSettings {
     // Folders searched for scenes ("scenes/NAME.json"), prefabs and resources, in order.
     std::vector<std::string> contentRoots;
-    std::string dataDirectory;      // the persistent data directory
-    std::string operatingSystem;    // the description the game sees
+    std::string dataDirectory;    // the persistent data directory
+    std::string operatingSystem;  // the description the game sees
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string firstScene = "Boot";

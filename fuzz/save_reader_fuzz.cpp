@@ -7,11 +7,11 @@
 #include "core/save_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto decoded = chorechamp::decodeSave({data, size});
-  if (decoded.save.has_value() == !decoded.error.empty()) std::abort();
-  if (decoded.save) {
-    const auto again = chorechamp::decodeSave(chorechamp::encodeSave(*decoded.save));
-    if (!again.save || *again.save != *decoded.save) std::abort();
-  }
-  return 0;
+    const auto decoded = chorechamp::decodeSave({data, size});
+    if (decoded.save.has_value() == !decoded.error.empty()) std::abort();
+    if (decoded.save) {
+        const auto again = chorechamp::decodeSave(chorechamp::encodeSave(*decoded.save));
+        if (!again.save || *again.save != *decoded.save) std::abort();
+    }
+    return 0;
 }

@@ -19,7 +19,7 @@ struct TabletPosition {
     platform::Vector2 position;
 };
 constexpr TabletPosition TABLET_POSITIONS[] = {
-    {"Header", {0.0f, -30.0f}},       {"Money", {0.0f, -57.5f}},       {"Job", {-70.0f, -107.0f}},
+    {"Header", {0.0f, -30.0f}},       {"Money", {0.0f, -57.5f}},         {"Job", {-70.0f, -107.0f}},
     {"TapToPlayText", {0.0f, 55.0f}}, {"MenuButtonsL", {25.0f, -75.0f}}, {"MenuButtonsR", {-25.0f, -75.0f}},
 };
 }  // namespace
@@ -86,16 +86,26 @@ void HUD::wireButtons() {
     });
     for (platform::Button* b : object().getComponentsInChildren<platform::Button>()) {
         const std::string& name = b->object().name();
-        if (name == "TapToPlayButton") b->addClickAction([this] { OnTapToPlayPressed(); });
-        else if (name == "Repeat") b->addClickAction([this] { OnRepeatPressed(); });
-        else if (name == "Skip") b->addClickAction([this] { RewardedAdSuccess(); });
-        else if (name == "Vibrations") b->addClickAction([this] { OnVibrationsPressed(true); });
-        else if (name == "Sounds") b->addClickAction([this] { OnSoundsPressed(true); });
-        else if (name == "SettingsButton") b->addClickAction([this] { OnSettingsPressed(); });
-        else if (name == "CloseButton") b->addClickAction([this] { OnClosePressed(); });
-        else if (name == "AxPick") b->addClickAction([this] { OnPickPressed("ax"); });
-        else if (name == "CarPick") b->addClickAction([this] { OnPickPressed("car"); });
-        else if (name == "MowerPick") b->addClickAction([this] { OnPickPressed("mower"); });
+        if (name == "TapToPlayButton")
+            b->addClickAction([this] { OnTapToPlayPressed(); });
+        else if (name == "Repeat")
+            b->addClickAction([this] { OnRepeatPressed(); });
+        else if (name == "Skip")
+            b->addClickAction([this] { RewardedAdSuccess(); });
+        else if (name == "Vibrations")
+            b->addClickAction([this] { OnVibrationsPressed(true); });
+        else if (name == "Sounds")
+            b->addClickAction([this] { OnSoundsPressed(true); });
+        else if (name == "SettingsButton")
+            b->addClickAction([this] { OnSettingsPressed(); });
+        else if (name == "CloseButton")
+            b->addClickAction([this] { OnClosePressed(); });
+        else if (name == "AxPick")
+            b->addClickAction([this] { OnPickPressed("ax"); });
+        else if (name == "CarPick")
+            b->addClickAction([this] { OnPickPressed("car"); });
+        else if (name == "MowerPick")
+            b->addClickAction([this] { OnPickPressed("mower"); });
         if (name == "CloseButton" || (name == "SettingsButton" && android)) b->object().setActive(false);
         b->addClickAction(tapSound);
         buttonDict.try_emplace(name, b);

@@ -21,9 +21,9 @@ void hudSceneRules(SceneCheck& check) {
         const char* name;
         const platform::Handle<platform::Object>& value;
     };
-    for (const Field& f : {Field{"pick", hud->pick}, Field{"strengthBar", hud->strengthBar}, Field{"wrong", hud->wrong},
-                           Field{"reward", hud->reward}, Field{"emojis", hud->emojis},
-                           Field{"settingsPanel", hud->settingsPanel}})
+    for (const Field& f :
+         {Field{"pick", hud->pick}, Field{"strengthBar", hud->strengthBar}, Field{"wrong", hud->wrong},
+          Field{"reward", hud->reward}, Field{"emojis", hud->emojis}, Field{"settingsPanel", hud->settingsPanel}})
         if (!f.value) problem(std::string("HUD.") + f.name, "scene field not set");
     for (const char* label : {"Level", "MoneyText", "MoneyPickText", "TapToPlayText", "GameModeName"})
         if (hud->label(label) == nullptr) problem(label, "the HUD has no label of this name");
@@ -55,7 +55,8 @@ void hudSceneRules(SceneCheck& check) {
             if (platform::findObject(path) == nullptr) problem(path, "the shop panel lacks this object");
         if (platform::Object* row = platform::findObject("Pick/PickBackground/Row0"))
             if (row->getComponentsInChildren<platform::Image>().size() != 6)
-                problem("Pick/PickBackground/Row0", "the first row must hold exactly its three icons and three buttons");
+                problem("Pick/PickBackground/Row0",
+                        "the first row must hold exactly its three icons and three buttons");
         hud->pick->setActive(false);
         // The shop shows every item of each kind: a picture no resource answers shows up.
         for (const char* kind : {"ax", "car", "mower"}) {

@@ -37,7 +37,8 @@ void place(platform::Object& object, platform::Vector2 anchor, platform::Vector2
 
 // Drawn only: the shop's and the main screen's buttons stay the ones that take taps.
 void drawnOnly(platform::Object& object) {
-    for (platform::Graphic* graphic : object.getComponentsInChildren<platform::Graphic>()) graphic->raycastTarget = false;
+    for (platform::Graphic* graphic : object.getComponentsInChildren<platform::Graphic>())
+        graphic->raycastTarget = false;
 }
 
 struct Kind {
@@ -244,7 +245,8 @@ platform::Routine HUD::ShakeLock(platform::Handle<platform::Object> lock, platfo
     for (const float offset : NOT_YET_SHAKE) {
         // The panel may close in the meantime, and the padlock go with it.
         if (!lock) co_return;
-        if (auto* rect = lock->getComponent<platform::RectTransform>()) rect->setAnchoredPosition({rest.x + offset, rest.y});
+        if (auto* rect = lock->getComponent<platform::RectTransform>())
+            rect->setAnchoredPosition({rest.x + offset, rest.y});
         co_await platform::seconds(SHAKE_STEP);
     }
 }
@@ -254,7 +256,8 @@ void HUD::showPurchase(const std::string& mode, int item) {
     if (icon == nullptr) return;
     platform::Object& shown = platform::copyObject(icon->object(), &object());
     shown.setName("NewItem");
-    shown.getComponent<platform::Image>()->setSprite(platform::load<platform::Sprite>("UI/" + mode + std::to_string(item)));
+    shown.getComponent<platform::Image>()->setSprite(
+        platform::load<platform::Sprite>("UI/" + mode + std::to_string(item)));
     place(shown, {0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 420.0f});
     drawnOnly(shown);
     startRoutine(PurchaseMoment(&shown));

@@ -51,7 +51,8 @@ void FailureMark::show(const platform::Object& culprit, bool leavePicture) {
     // The ring itself is the mark's first child; it pops in.
     if (object().childCount() == 0) return;
     platform::Object& ring = object().child(0);
-    if (auto* drawn = ring.getComponent<platform::SpriteRenderer>()) drawn->setSprite(platform::load<platform::Sprite>(ringSprite));
+    if (auto* drawn = ring.getComponent<platform::SpriteRenderer>())
+        drawn->setSprite(platform::load<platform::Sprite>(ringSprite));
     ring.setActive(true);
     if (auto* pop = ring.getComponent<platform::Animation>()) pop->play();
     if (leavePicture) leavePictureOf(culprit);

@@ -13,8 +13,10 @@ namespace chorechamp {
 
 void failureMarkSceneRules(SceneCheck& check) {
     const FailureMark* mark = FailureMark::Live();
-    if (mark == nullptr) return check.problem("FailureMark", "a job that can fail needs Prefabs/FailureMark in its rig");
-    if (!platform::load<platform::Sprite>(mark->ringSprite)) check.problem("FailureMark.ringSprite", "no sprite " + mark->ringSprite);
+    if (mark == nullptr)
+        return check.problem("FailureMark", "a job that can fail needs Prefabs/FailureMark in its rig");
+    if (!platform::load<platform::Sprite>(mark->ringSprite))
+        check.problem("FailureMark.ringSprite", "no sprite " + mark->ringSprite);
     if (!(mark->size > 0.0f)) check.problem("FailureMark.size", "must be above 0");
     const platform::Object& own = mark->object();
     if (own.childCount() < 2) return check.problem("FailureMark", "needs the ring and the culprit's picture below it");
@@ -22,10 +24,13 @@ void failureMarkSceneRules(SceneCheck& check) {
     if (ring.getComponent<platform::SpriteRenderer>() == nullptr || ring.getComponent<platform::Animation>() == nullptr)
         check.problem("FailureMark/" + ring.name(), "the ring needs a sprite renderer and its pop-in clip");
     const platform::Object& picture = own.child(1);
-    if (picture.getComponent<platform::MeshHolder>() == nullptr || picture.getComponent<platform::Renderer>() == nullptr ||
+    if (picture.getComponent<platform::MeshHolder>() == nullptr ||
+        picture.getComponent<platform::Renderer>() == nullptr ||
         picture.getComponent<platform::SpriteRenderer>() == nullptr)
-        check.problem("FailureMark/" + picture.name(), "the picture needs a mesh holder, a renderer and a sprite renderer");
-    if (picture.getComponent<platform::Collider>() != nullptr || picture.getComponent<platform::Collider2D>() != nullptr)
+        check.problem("FailureMark/" + picture.name(),
+                      "the picture needs a mesh holder, a renderer and a sprite renderer");
+    if (picture.getComponent<platform::Collider>() != nullptr ||
+        picture.getComponent<platform::Collider2D>() != nullptr)
         check.problem("FailureMark/" + picture.name(), "the picture must have no collider");
 }
 

@@ -53,8 +53,8 @@ void GestureHint::declareFields(platform::FieldDeclarations& fields) {
     fields.field("clearOf", clearOf);
 }
 
-
-GestureHint::Pose GestureHint::poseAt(const std::string& kind, const std::vector<platform::Vector3>& points, float phase) {
+GestureHint::Pose GestureHint::poseAt(const std::string& kind, const std::vector<platform::Vector3>& points,
+                                      float phase) {
     if (points.empty()) return {};
     phase = phase - std::floor(phase);
     if (kind == "tap") {
@@ -106,7 +106,8 @@ bool GestureHint::coversTheKeptClear() const {
     bool first = true;
     for (const float x : {DRAWN_LEFT, DRAWN_RIGHT})
         for (const float y : {DRAWN_BOTTOM, DRAWN_TOP}) {
-            const platform::Vector3 corner = object().position() + object().rotation().rotate({x * scale.x, y * scale.y, 0.0f});
+            const platform::Vector3 corner =
+                object().position() + object().rotation().rotate({x * scale.x, y * scale.y, 0.0f});
             const platform::Vector3 p = camera->worldToScreenPoint(corner);
             if (p.z <= 0.0f) return true;
             left = first ? p.x : std::min(left, p.x);
@@ -115,7 +116,8 @@ bool GestureHint::coversTheKeptClear() const {
             top = first ? p.y : std::max(top, p.y);
             first = false;
         }
-    return left < keep.left + keep.width && keep.left < right && bottom < keep.bottom + keep.height && keep.bottom < top;
+    return left < keep.left + keep.width && keep.left < right && bottom < keep.bottom + keep.height &&
+           keep.bottom < top;
 }
 
 void GestureHint::place(const Pose& pose) {

@@ -79,11 +79,11 @@ private:
     int current_ = -1;
     double time_ = 0.0;
     bool playing_ = false;
-    bool atStart_ = false;    // the next step shows time 0
-    bool traced_ = true;      // the start has been written to the trace
-    bool tracked_ = false;    // signed in with the engine's animation step
-    unsigned generation_ = 0; // counts starts and stops, so an event handler's play()
-                              // or stop() ends the pass being delivered
+    bool atStart_ = false;                 // the next step shows time 0
+    bool traced_ = true;                   // the start has been written to the trace
+    bool tracked_ = false;                 // signed in with the engine's animation step
+    unsigned generation_ = 0;              // counts starts and stops, so an event handler's play()
+                                           // or stop() ends the pass being delivered
     std::vector<Handle<Object>> targets_;  // per curve of the current clip
 };
 

@@ -75,12 +75,12 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;
-    bool atStart_ = false;   // the next step emits the burst
-    bool traced_ = true;     // the start has been written to the trace
-    bool tracked_ = false;   // signed in with the engine's animation step
+    bool atStart_ = false;  // the next step emits the burst
+    bool traced_ = true;    // the start has been written to the trace
+    bool tracked_ = false;  // signed in with the engine's animation step
     double cycleTime_ = 0.0;
     float emissionCarry_ = 0.0f;  // the part of a particle the rate has owed so far
-    std::uint32_t random_ = 0;     // generator state; 0: not seeded yet
+    std::uint32_t random_ = 0;    // generator state; 0: not seeded yet
 };
 
 }  // namespace platform

@@ -70,8 +70,8 @@ private:
     friend class engine::Physics3dSystem;
     bool trigger_ = false;
     bool ignoresRays_ = false;
-    unsigned revision_ = 0;   // any setting
-    unsigned switches_ = 0;   // times switched off or on
+    unsigned revision_ = 0;  // any setting
+    unsigned switches_ = 0;  // times switched off or on
 };
 
 // A box around center (in the object's own space), size along the object's axes;
@@ -141,8 +141,8 @@ private:
 
 struct RaycastHit {
     Vector3 point;
-    Vector3 normal;   // of the surface hit, unit length
-    float distance;   // from the ray's origin
+    Vector3 normal;  // of the surface hit, unit length
+    float distance;  // from the ray's origin
     Collider* collider;
     Object& object() const { return collider->object(); }
 };

@@ -49,7 +49,9 @@ public:
     // The rectangle on screen, in pixels, as laid out this moment.
     struct ScreenRect {
         float left = 0, bottom = 0, width = 0, height = 0;
-        bool contains(Vector2 p) const { return p.x >= left && p.x <= left + width && p.y >= bottom && p.y <= bottom + height; }
+        bool contains(Vector2 p) const {
+            return p.x >= left && p.x <= left + width && p.y >= bottom && p.y <= bottom + height;
+        }
     };
     ScreenRect screenRect() const;
 

@@ -28,6 +28,8 @@ namespace chorechamp::web {
 
 namespace {
 
+// JavaScript bodies: the C++ formatter would break them.
+// clang-format off
 EM_ASYNC_JS(void, nextAnimationFrame, (), {
     await new Promise((resolve) => requestAnimationFrame(() => resolve()));
 });
@@ -35,6 +37,7 @@ EM_ASYNC_JS(void, nextAnimationFrame, (), {
 EM_JS(void, autoplayDone, (int status, const char* why), {
     if (Module.chorechampAutoplayDone) Module.chorechampAutoplayDone(status, UTF8ToString(why));
 });
+// clang-format on
 
 // The frame times of one level, for --benchmark: from one animation frame the game
 // stepped in to the next (what a player sees: the browser's own drawing and the GPU

@@ -57,6 +57,8 @@ struct Page {
 };
 Page* page = nullptr;
 
+// JavaScript bodies: the C++ formatter would break them.
+// clang-format off
 EM_JS(void, vibrate, (const char* durationsJson), {
     if (typeof navigator.vibrate !== 'function') return;
     try {
@@ -81,6 +83,7 @@ EM_JS(void, firstMenuFrame, (), {
 EM_JS(void, gameFailed, (const char* message), {
     if (Module.chorechampFailed) Module.chorechampFailed(UTF8ToString(message));
 });
+// clang-format on
 
 // Each animation frame; the game steps at most 60 times a second however fast the
 // display refreshes, and a late frame does not make the next ones hurry.
@@ -102,11 +105,15 @@ void animationFrame() {
 // An object's rectangle on the page, in CSS pixels from the canvas's top-left corner.
 nlohmann::json pageRect(const platform::RectTransform& rect) {
     const auto& world = shownGame->world();
-    const desktop::ViewMapping mapping = shownGame->window().mapping(world.resolution().width, world.resolution().height);
+    const desktop::ViewMapping mapping =
+        shownGame->window().mapping(world.resolution().width, world.resolution().height);
     const auto r = rect.screenRect();
     const platform::Vector2 topLeft = mapping.toWindow({r.left, r.bottom + r.height});
     const platform::Vector2 bottomRight = mapping.toWindow({r.left + r.width, r.bottom});
-    return {{"x", topLeft.x}, {"y", topLeft.y}, {"width", bottomRight.x - topLeft.x}, {"height", bottomRight.y - topLeft.y}};
+    return {{"x", topLeft.x},
+            {"y", topLeft.y},
+            {"width", bottomRight.x - topLeft.x},
+            {"height", bottomRight.y - topLeft.y}};
 }
 
 }  // namespace
@@ -216,14 +223,19 @@ int main(int argc, char** argv) {
         Arguments args(argc, argv, 1);
         while (!args.empty()) {
             const std::string option = args.next();
-            if (option == "--os") operatingSystem = args.valueOf(option);
+            if (option == "--os")
+                operatingSystem = args.valueOf(option);
             else if (option == "--window")
                 std::tie(options.windowWidth, options.windowHeight) = parseSize(option, args.valueOf(option));
-            else if (option == "--show-haptics") options.showHaptics = true;
+            else if (option == "--show-haptics")
+                options.showHaptics = true;
             // Each level's frame times, with each picture finished (bench/web).
-            else if (option == "--benchmark") options.finishEachFrame = true;
-            else if (option == "--autoplay") autoplayLevels = web::parseLevelRange(args.valueOf(option));
-            else throw UsageError("unknown option \"" + option + "\"");
+            else if (option == "--benchmark")
+                options.finishEachFrame = true;
+            else if (option == "--autoplay")
+                autoplayLevels = web::parseLevelRange(args.valueOf(option));
+            else
+                throw UsageError("unknown option \"" + option + "\"");
         }
     }
     if (autoplayLevels) return web::autoplayInPage(operatingSystem, options, *autoplayLevels);

@@ -226,9 +226,11 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         const long frames = run.frames - startFrame;
         if (level >= firstLevel && !options.quiet)
             out << "level " << level << "  " << std::left << std::setw(11) << jobName(mode)
-                << (state == "Finish" ? "finished" : state == "GameOver" ? "failed  " : "stuck   ") << "  " << std::right
-                << std::setw(6) << frames << " frames  " << std::fixed << std::setprecision(2) << std::setw(7)
-                << double(frames) / 60.0 << " s  coins " << game()->money << std::endl;
+                << (state == "Finish"     ? "finished"
+                    : state == "GameOver" ? "failed  "
+                                          : "stuck   ")
+                << "  " << std::right << std::setw(6) << frames << " frames  " << std::fixed << std::setprecision(2)
+                << std::setw(7) << double(frames) / 60.0 << " s  coins " << game()->money << std::endl;
         if (!asked) {
             out << "level " << level << " ended as \"" << state << "\", not as asked" << std::endl;
             return 1;
@@ -297,7 +299,8 @@ int autoplayCommand(Arguments& args) {
             throw UsageError("unknown option \"" + option + "\"");
         }
     }
-    if (inWindow && screenGiven) throw UsageError("--screen is for headless play; in the window the screen is the window");
+    if (inWindow && screenGiven)
+        throw UsageError("--screen is for headless play; in the window the screen is the window");
     if (inWindow && options.reportMemory) throw UsageError("--memory is for headless play");
     // Headless, the autoplayer plays the phone the game is made for; in the window, this
     // machine, as `run` does.
@@ -328,8 +331,7 @@ int autoplayCommand(Arguments& args) {
             auto stage = makeWindowStage(settings, window, options.trace);
             code = autoplay(*stage, options, std::cout);
         }
-    } catch (const Stopped&) {
-    }
+    } catch (const Stopped&) {}
     if (stopSignal != 0) {
         const int signal = stopSignal;
         scratch.reset();

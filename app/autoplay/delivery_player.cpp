@@ -35,9 +35,8 @@ public:
         if (job == nullptr) return finger_.letGo();
         const platform::Object& car = job->object();
         const platform::Vector3 at = play::vehiclePosition(car);
-        const auto stops = play::sceneObjects(world, [&](const platform::Object& o) {
-            return play::hasTrigger(o) && !inside(o, car);
-        });
+        const auto stops = play::sceneObjects(
+            world, [&](const platform::Object& o) { return play::hasTrigger(o) && !inside(o, car); });
         // The stop just delivered to counts again only after another one, so a stop of
         // the same name waits its turn.
         const platform::Object* nearest = nullptr;

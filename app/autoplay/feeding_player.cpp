@@ -91,7 +91,8 @@ private:
             platform::Object* holder = nullptr;
             platform::Object* landing = nullptr;
             const platform::Vector3 at = piece->position();
-            for (float y = at.y - radiusOf(*piece) - LOOK_STEP; y > at.y - LOOK_DEPTH && landing == nullptr; y -= LOOK_STEP) {
+            for (float y = at.y - radiusOf(*piece) - LOOK_STEP; y > at.y - LOOK_DEPTH && landing == nullptr;
+                 y -= LOOK_STEP) {
                 platform::Object* below = flat->objectAt({at.x, y});
                 if (below == nullptr || below == piece || isFood(*below)) continue;
                 if (isPipe(*below)) {
@@ -119,8 +120,8 @@ private:
     // The middle of the pipe, or another point of it where food or a picture covers
     // the middle.
     static std::optional<platform::Vector2> pipePoint(const platform::Object& pipe) {
-        return play::pressPoint(pipe, play::boxFacePoints(pipe, {{0.0f, 0.0f}, {-0.3f, 0.0f}, {0.3f, 0.0f},
-                                                                 {0.0f, -0.3f}, {0.0f, 0.3f}}));
+        return play::pressPoint(
+            pipe, play::boxFacePoints(pipe, {{0.0f, 0.0f}, {-0.3f, 0.0f}, {0.3f, 0.0f}, {0.0f, -0.3f}, {0.0f, 0.3f}}));
     }
 
     bool planned_ = false;

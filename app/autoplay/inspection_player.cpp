@@ -77,8 +77,9 @@ private:
     // The middle of the button's front, or another point of it if something covers
     // the middle.
     static std::optional<platform::Vector2> buttonPoint(const platform::Object& button) {
-        return play::pressPoint(button, play::boxFacePoints(button, {{0.0f, 0.0f}, {-0.25f, 0.0f}, {0.25f, 0.0f},
-                                                                     {0.0f, 0.25f}, {0.0f, -0.25f}}));
+        return play::pressPoint(
+            button,
+            play::boxFacePoints(button, {{0.0f, 0.0f}, {-0.25f, 0.0f}, {0.25f, 0.0f}, {0.0f, 0.25f}, {0.0f, -0.25f}}));
     }
 
     bool pressed_ = false;

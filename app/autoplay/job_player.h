@@ -6,8 +6,8 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/world.h"
@@ -99,7 +99,8 @@ platform::Vector3 worldPoint(const platform::Object& object, const platform::Vec
 // Points of the near face (its own -z side) of the object's box collider, 3D or 2D, at
 // fractions of its width and height from its middle ({0, 0}: the middle, {0.5, 0}: the
 // middle of its right edge), in the world; none without a box collider.
-std::vector<platform::Vector3> boxFacePoints(const platform::Object& object, const std::vector<platform::Vector2>& fractions);
+std::vector<platform::Vector3> boxFacePoints(const platform::Object& object,
+                                             const std::vector<platform::Vector2>& fractions);
 }  // namespace play
 
 }  // namespace chorechamp

@@ -13,9 +13,9 @@
 
 namespace chorechamp {
 
-
 const char* jobName(int mode) {
-    static const char* const NAMES[] = {"chop logs", "delivery", "feeding", "inspection", "painting", "shelves", "mowing"};
+    static const char* const NAMES[] = {"chop logs", "delivery", "feeding", "inspection",
+                                        "painting",  "shelves",  "mowing"};
     return mode >= 1 && mode <= 7 ? NAMES[mode - 1] : "unknown";
 }
 
@@ -142,12 +142,14 @@ platform::Object* pressedAt(platform::Vector2 point) {
     auto* flat = engine::Physics2DSystem::current();
     if (camera == nullptr || flat == nullptr) return nearest;
     const platform::Ray ray = camera->screenPointToRay(point);
-    if (const auto hit2d = flat->objectOnRay(ray.origin, ray.direction); hit2d && (!hit || hit2d->distance < hit->distance))
+    if (const auto hit2d = flat->objectOnRay(ray.origin, ray.direction);
+        hit2d && (!hit || hit2d->distance < hit->distance))
         nearest = hit2d->object;
     return nearest;
 }
 
-std::optional<platform::Vector2> pressPoint(const platform::Object& target, const std::vector<platform::Vector3>& aims) {
+std::optional<platform::Vector2> pressPoint(const platform::Object& target,
+                                            const std::vector<platform::Vector3>& aims) {
     for (const auto& aim : aims)
         if (const auto point = onScreen(aim); point && pressedAt(*point) == &target) return point;
     return std::nullopt;
@@ -158,7 +160,8 @@ platform::Vector3 worldPoint(const platform::Object& object, const platform::Vec
     return object.position() + object.rotation().rotate({local.x * scale.x, local.y * scale.y, local.z * scale.z});
 }
 
-std::vector<platform::Vector3> boxFacePoints(const platform::Object& object, const std::vector<platform::Vector2>& fractions) {
+std::vector<platform::Vector3> boxFacePoints(const platform::Object& object,
+                                             const std::vector<platform::Vector2>& fractions) {
     platform::Vector3 centre, size;
     if (const auto* box = object.getComponent<platform::BoxCollider>()) {
         centre = box->center();

@@ -135,9 +135,8 @@ private:
     }
 
     bool clear(const Vector3& a, const Vector3& b) const {
-        return std::all_of(flowers_.begin(), flowers_.end(), [&](const Flower& f) {
-            return sweptDistance(a, b, f.at, mower_) > f.reach + MARGIN;
-        });
+        return std::all_of(flowers_.begin(), flowers_.end(),
+                           [&](const Flower& f) { return sweptDistance(a, b, f.at, mower_) > f.reach + MARGIN; });
     }
 
     // Points to steer by, on the lawn where a finger can show them: where each tuft
@@ -166,9 +165,8 @@ private:
         path_.clear();
         target_.reset();
         if (!job.grass) return;
-        const std::vector<platform::Object*> grass = play::objectsBelow(*job.grass, [](const platform::Object& o) {
-            return contains(o.name(), "Grass") && !isFlower(o);
-        });
+        const std::vector<platform::Object*> grass = play::objectsBelow(
+            *job.grass, [](const platform::Object& o) { return contains(o.name(), "Grass") && !isFlower(o); });
         if (!planned_) {
             planned_ = true;
             mower_ = footprintOf(job.object());

@@ -91,7 +91,8 @@ private:
     // The fence the painting tool works on, its boards (the pieces that take paint:
     // a renderer and a trigger) and the colour each shows before any paint.
     bool lookAtFence(engine::World& world) {
-        const auto tools = play::sceneObjects(world, [](const platform::Object& o) { return o.getComponent<Paint>() != nullptr; });
+        const auto tools =
+            play::sceneObjects(world, [](const platform::Object& o) { return o.getComponent<Paint>() != nullptr; });
         if (tools.empty()) return false;
         platform::Object* fence = tools.front()->getComponent<Paint>()->fence.get();
         if (fence == nullptr) return false;
@@ -139,8 +140,9 @@ private:
     // A point of the board, its middle first, where the pointer's ray meets the board
     // itself and no interface element is in the way.
     static std::optional<platform::Vector2> boardPoint(const platform::Object& board) {
-        return play::pressPoint(board, play::boxFacePoints(board, {{0.0f, 0.0f}, {0.0f, -0.25f}, {0.0f, 0.25f},
-                                                                   {0.0f, -0.4f}, {0.0f, 0.4f}}));
+        return play::pressPoint(
+            board,
+            play::boxFacePoints(board, {{0.0f, 0.0f}, {0.0f, -0.25f}, {0.0f, 0.25f}, {0.0f, -0.4f}, {0.0f, 0.4f}}));
     }
 
     platform::Handle<platform::Object> fence_;

@@ -35,9 +35,9 @@ constexpr const char* CAN_COLOUR = "can";
 // lands on it.
 struct Place {
     std::string colour;
-    float y;             // the middle of the shelf's band
-    float xFrom, xTo;    // the part of the shelf that belongs to this label
-    int cansFor = 0;     // cans of this colour
+    float y;           // the middle of the shelf's band
+    float xFrom, xTo;  // the part of the shelf that belongs to this label
+    int cansFor = 0;   // cans of this colour
     int cansPut = 0;
 };
 
@@ -77,7 +77,8 @@ public:
 
 private:
     void plan(engine::World& world) {
-        const auto racks = play::sceneObjects(world, [](const platform::Object& o) { return o.getComponent<Regal>() != nullptr; });
+        const auto racks =
+            play::sceneObjects(world, [](const platform::Object& o) { return o.getComponent<Regal>() != nullptr; });
         if (racks.empty()) return;
         const Regal& regal = *racks.front()->getComponent<Regal>();
         const auto labels = play::sceneObjects(world, [](const platform::Object& o) {
@@ -89,14 +90,16 @@ private:
             // The shelf whose resting height is nearest the label on its edge.
             const Shelf* shelf = &Regal::SHELVES.front();
             for (const Shelf& s : Regal::SHELVES)
-                if (std::abs((s.restLow + s.restHigh) / 2 - at.y) < std::abs((shelf->restLow + shelf->restHigh) / 2 - at.y))
+                if (std::abs((s.restLow + s.restHigh) / 2 - at.y) <
+                    std::abs((shelf->restLow + shelf->restHigh) / 2 - at.y))
                     shelf = &s;
             // Two labels on one shelf: it is split at its middle, a side to each.
             const bool split = std::count_if(labels.begin(), labels.end(), [&](const platform::Object* other) {
                                    return other != label && std::abs(other->position().y - at.y) < 0.1f;
                                }) > 0;
-            Place place{label->getComponent<platform::SpriteRenderer>()->sprite()->name().substr(std::string(LABEL).size()),
-                        (shelf->bandLow + shelf->bandHigh) / 2, Regal::X_LOW, Regal::X_HIGH};
+            Place place{
+                label->getComponent<platform::SpriteRenderer>()->sprite()->name().substr(std::string(LABEL).size()),
+                (shelf->bandLow + shelf->bandHigh) / 2, Regal::X_LOW, Regal::X_HIGH};
             if (split && at.x < 0.0f) place.xTo = -Regal::SPLIT_GAP;
             if (split && at.x >= 0.0f) place.xFrom = Regal::SPLIT_GAP;
             places_.push_back(place);
@@ -122,7 +125,8 @@ private:
             int placeIndex = job.place;
             if (fail) {
                 for (std::size_t p = 0; p < places_.size(); ++p)
-                    if (places_[p].colour != places_[static_cast<std::size_t>(job.place)].colour) placeIndex = static_cast<int>(p);
+                    if (places_[p].colour != places_[static_cast<std::size_t>(job.place)].colour)
+                        placeIndex = static_cast<int>(p);
                 if (placeIndex == job.place) return false;
             }
             const auto grip = gripOn(*can);
@@ -131,7 +135,8 @@ private:
             // Side by side along the place, the k-th of the cans of its colour.
             const int n = std::max(place.cansFor, 1);
             const int k = std::min(place.cansPut, n - 1);
-            const float x = place.xFrom + (place.xTo - place.xFrom) * (static_cast<float>(k) + 0.5f) / static_cast<float>(n);
+            const float x =
+                place.xFrom + (place.xTo - place.xFrom) * (static_cast<float>(k) + 0.5f) / static_cast<float>(n);
             route_.clear();
             for (int f = 0; f < GRIP_FRAMES; ++f) route_.push_back(*grip);
             const platform::Vector3 up{grip->x, place.y, grip->z};
@@ -149,7 +154,8 @@ private:
     // A point of the can's front that the pointer's ray meets first, its upper half
     // first: the row in front may hide its foot.
     static std::optional<platform::Vector3> gripOn(const platform::Object& can) {
-        for (const platform::Vector3& aim : play::boxFacePoints(can, {{0.0f, 0.15f}, {0.0f, 0.35f}, {0.0f, 0.0f}, {0.0f, -0.2f}}))
+        for (const platform::Vector3& aim :
+             play::boxFacePoints(can, {{0.0f, 0.15f}, {0.0f, 0.35f}, {0.0f, 0.0f}, {0.0f, -0.2f}}))
             if (play::pressPoint(can, {aim})) return aim;
         return std::nullopt;
     }
@@ -157,7 +163,8 @@ private:
     // The held point goes from `from` to `to` in steps the can can follow.
     void walk(const platform::Vector3& from, const platform::Vector3& to) {
         const int steps = std::max(1, static_cast<int>(std::ceil(platform::distance(from, to) / DRAG_STEP)));
-        for (int k = 1; k <= steps; ++k) route_.push_back(from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps)));
+        for (int k = 1; k <= steps; ++k)
+            route_.push_back(from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps)));
     }
 
     engine::InputFrame drag() {

@@ -50,7 +50,9 @@ desktop::OffscreenView& view() {
     return made;
 }
 
-double millisecondsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 double percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
@@ -79,7 +81,11 @@ struct LevelInPlay {
         world->trace().setKeepInMemory(false);
         world->run(3);
         player = chorechamp::makeJobPlayer(chorechamp::Singleton::Instance()->gameMode());
-        const auto r = chorechamp::HUD::Instance()->button("TapToPlayButton")->object().getComponent<platform::RectTransform>()->screenRect();
+        const auto r = chorechamp::HUD::Instance()
+                           ->button("TapToPlayButton")
+                           ->object()
+                           .getComponent<platform::RectTransform>()
+                           ->screenRect();
         world->setInput(chorechamp::play::touchAt({r.left + r.width / 2, r.bottom + r.height / 2}));
         world->step();
         world->setInput(chorechamp::play::released());
@@ -95,7 +101,8 @@ std::vector<double> playedFrames(int level, Enough enough) {
     std::vector<double> frames;
     while (!enough(frames)) {
         const auto start = Clock::now();
-        played->world->setInput(played->player ? played->player->next(*played->world, false) : chorechamp::play::released());
+        played->world->setInput(played->player ? played->player->next(*played->world, false)
+                                               : chorechamp::play::released());
         played->world->step();
         view().show(*played->world);
         frames.push_back(millisecondsSince(start));
@@ -122,7 +129,11 @@ void BM_RenderedFrameWhilePlaying(benchmark::State& state) {
     state.SetLabel(jobOfLevel(level));
 }
 // The first scene of each job and the hardest one (levels 22-28).
-BENCHMARK(BM_RenderedFrameWhilePlaying)->DenseRange(1, 7)->DenseRange(22, 28)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenderedFrameWhilePlaying)
+    ->DenseRange(1, 7)
+    ->DenseRange(22, 28)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A child process with its own environment and a terminal for its stdout, so a line
 // it prints arrives when printed (stdio buffers whole blocks into a pipe).
@@ -194,8 +205,9 @@ void BM_HardestSceneFrame(benchmark::State& state, int width, int height, int th
     std::vector<double> medians, p99s;
     for (auto _ : state) {
         for (int level = 22; level <= 28; ++level) {
-            Child child({selfPath, "--frames-of-level", std::to_string(level), std::to_string(width), std::to_string(height)},
-                        {"LP_NUM_THREADS=" + std::to_string(threads), "SDL_VIDEODRIVER=offscreen"});
+            Child child(
+                {selfPath, "--frames-of-level", std::to_string(level), std::to_string(width), std::to_string(height)},
+                {"LP_NUM_THREADS=" + std::to_string(threads), "SDL_VIDEODRIVER=offscreen"});
             std::string line;
             if (!child.untilLine("frames:", &line)) {
                 state.SkipWithError("the frame child printed no frames");
@@ -212,7 +224,9 @@ void BM_HardestSceneFrame(benchmark::State& state, int width, int height, int th
     state.counters["worst_median_ms"] = *std::max_element(medians.begin(), medians.end());
     state.counters["worst_p99_ms"] = *std::max_element(p99s.begin(), p99s.end());
 }
-BENCHMARK_CAPTURE(BM_HardestSceneFrame, 1080x1920_2_threads, 1080, 1920, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HardestSceneFrame, 1080x1920_2_threads, 1080, 1920, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_HardestSceneFrame, 540x960_1_thread, 540, 960, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The child's side: at least 240 frames and 2 s of play, then one line of figures.
@@ -220,7 +234,8 @@ int framesOfLevel(int level, int width, int height) {
     viewWidth = width;
     viewHeight = height;
     const auto start = Clock::now();
-    const auto frames = playedFrames(level, [&](const std::vector<double>& f) { return f.size() >= 240 && millisecondsSince(start) >= 2000; });
+    const auto frames = playedFrames(
+        level, [&](const std::vector<double>& f) { return f.size() >= 240 && millisecondsSince(start) >= 2000; });
     std::printf("frames: %.3f %.3f (%zu)\n", percentile(frames, 0.5), percentile(frames, 0.99), frames.size());
     std::fflush(stdout);
     return 0;
@@ -232,8 +247,11 @@ int framesOfLevel(int level, int width, int height) {
 void startsSideBySide(benchmark::State& state, bool cold) {
     chorechamp::ScratchDirectory cache{"bench-shader-cache"};
     std::vector<std::string> environment = {"SDL_VIDEODRIVER=offscreen"};
-    if (cold) environment.push_back("MESA_SHADER_CACHE_DISABLE=true");
-    else environment.insert(environment.end(), {"MESA_SHADER_CACHE_DISABLE=false", "MESA_SHADER_CACHE_DIR=" + cache.path()});
+    if (cold)
+        environment.push_back("MESA_SHADER_CACHE_DISABLE=true");
+    else
+        environment.insert(environment.end(),
+                           {"MESA_SHADER_CACHE_DISABLE=false", "MESA_SHADER_CACHE_DIR=" + cache.path()});
     const std::vector<std::string> game = {CHORECHAMP_BINARY, "run", "--benchmark-frames", "3"};
     const std::vector<std::string> triangle = {TRIANGLE_BINARY};
     if (!cold) {
@@ -266,7 +284,8 @@ void BM_HeadlessOneFrame(benchmark::State& state) {
     chorechamp::ScratchDirectory data{"bench"};
     std::vector<double> runs;
     for (auto _ : state) {
-        const auto ms = Child({CHORECHAMP_BINARY, "run", "--headless", "--frames", "1", "--data-dir", data.path()}, {}).untilExit();
+        const auto ms =
+            Child({CHORECHAMP_BINARY, "run", "--headless", "--frames", "1", "--data-dir", data.path()}, {}).untilExit();
         if (!ms) {
             state.SkipWithError("the headless run failed");
             return;
@@ -290,4 +309,3 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
-

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         std::printf("identical (%d x %d)\n", w[0], h[0]);
         return 0;
     }
-    std::printf("%ld of %d pixels differ, %ld by more than %d; largest difference %d; within x %d-%d, y %d-%d (from the top)\n",
-                differing, w[0] * h[0], visible, VISIBLE, largest, left, right, top, bottom);
+    std::printf(
+        "%ld of %d pixels differ, %ld by more than %d; largest difference %d; within x %d-%d, y %d-%d (from the top)\n",
+        differing, w[0] * h[0], visible, VISIBLE, largest, left, right, top, bottom);
     return 1;
 }

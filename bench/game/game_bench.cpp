@@ -77,7 +77,9 @@ struct PlayedLevel {
         world->setInput(chorechamp::play::released());
         world->step();
     }
-    bool playing() const { return chorechamp::HUD::Instance() != nullptr && chorechamp::HUD::Instance()->flowState() == "IG"; }
+    bool playing() const {
+        return chorechamp::HUD::Instance() != nullptr && chorechamp::HUD::Instance()->flowState() == "IG";
+    }
     void frame() {
         world->setInput(player ? player->next(*world, false) : chorechamp::play::released());
         world->step();
@@ -173,14 +175,16 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
     state.counters["simulated_s"] = benchmark::Counter(simulatedSeconds, benchmark::Counter::kAvgIterations);
     state.counters["wall_s"] = benchmark::Counter(wallSeconds, benchmark::Counter::kAvgIterations);
     state.counters["faster_than_real_time_wall"] = wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0;
-    state.counters["faster_than_real_time_per_cpu_s"] = benchmark::Counter(simulatedSeconds, benchmark::Counter::kIsRate);
+    state.counters["faster_than_real_time_per_cpu_s"] =
+        benchmark::Counter(simulatedSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutoplayAllLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ColdStartOneFrame(benchmark::State& state) {
     BenchDirectory data;
     for (auto _ : state) {
-        const char* argv[] = {CHORECHAMP_BINARY, "run", "--headless", "--frames", "1", "--data-dir", data.path.c_str(), nullptr};
+        const char* argv[] = {CHORECHAMP_BINARY, "run",  "--headless", "--frames", "1", "--data-dir",
+                              data.path.c_str(), nullptr};
         pid_t pid = 0;
         if (posix_spawn(&pid, CHORECHAMP_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             state.SkipWithError("cannot start chorechamp");

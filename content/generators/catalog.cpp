@@ -15,8 +15,8 @@ namespace {
 std::vector<SoundEntry> makeCatalog() {
     std::vector<SoundEntry> entries;
     for (int job = 1; job <= kJobCount; ++job) {
-        entries.push_back({"background" + std::to_string(job), SoundKind::Music,
-                           [job] { return renderSong(jobSong(job)); }});
+        entries.push_back(
+            {"background" + std::to_string(job), SoundKind::Music, [job] { return renderSong(jobSong(job)); }});
     }
     const auto effect = [&entries](std::string name, std::function<Buffer()> render) {
         entries.push_back({std::move(name), SoundKind::Effect, std::move(render)});

@@ -35,9 +35,15 @@ Buffer shapedNoise(double seconds, double q, Rng& rng, Envelope envelope, Cutoff
 // A sine blip that slides in pitch: it starts `scoopSemis` off and glides onto the
 // note, then drifts by `bendSemis`. The body of thuds, chomps and pops.
 Buffer slidingSine(const Note& note, double decay, double scoopSemis, double bendSemis, Rng& rng) {
-    const SynthVoice voice{.wave = Wave::Sine, .attack = 0.0015, .decay = decay, .sustain = 0.0,
-                           .release = 0.7 * decay, .scoopSemis = scoopSemis, .scoopSeconds = 0.03,
-                           .bendSemis = bendSemis, .bendSeconds = 1.6 * decay};
+    const SynthVoice voice{.wave = Wave::Sine,
+                           .attack = 0.0015,
+                           .decay = decay,
+                           .sustain = 0.0,
+                           .release = 0.7 * decay,
+                           .scoopSemis = scoopSemis,
+                           .scoopSeconds = 0.03,
+                           .bendSemis = bendSemis,
+                           .bendSeconds = 1.6 * decay};
     return renderSynth(voice, note, rng);
 }
 
@@ -45,8 +51,12 @@ Buffer slidingSine(const Note& note, double decay, double scoopSemis, double ben
 
 Buffer tap() {
     Rng rng(11);
-    ModalVoice v{.partials = {{1.0, 1.0, 0.012}, {2.3, 0.5, 0.006}}, .attack = 0.0008, .noiseAmp = 0.6,
-                 .noiseHz = 4000.0, .noiseDecay = 0.002, .maxSeconds = 0.07};
+    ModalVoice v{.partials = {{1.0, 1.0, 0.012}, {2.3, 0.5, 0.006}},
+                 .attack = 0.0008,
+                 .noiseAmp = 0.6,
+                 .noiseHz = 4000.0,
+                 .noiseDecay = 0.002,
+                 .maxSeconds = 0.07};
     Buffer out = renderModal(v, Note{1800.0, 0.05, 1.0}, rng);
     // A soft low body under the click keeps it from sounding thin.
     v.partials = {{1.0, 0.6, 0.012}};
@@ -61,8 +71,11 @@ Buffer success() {
     constexpr double kRing = 0.28;
     const ModalVoice voice{
         .partials = {{1.0, 1.0, kRing}, {2.0, 0.4, kRing * 0.55}, {3.0, 0.2, kRing * 0.35}, {4.2, 0.1, kRing * 0.2}},
-        .noiseAmp = 0.08, .noiseHz = 5000.0, .noiseDecay = 0.003, .maxSeconds = 0.85};
-    Buffer out = renderModal(voice, Note{midiToHz(84), 0.3, 0.8}, rng);  // C6
+        .noiseAmp = 0.08,
+        .noiseHz = 5000.0,
+        .noiseDecay = 0.003,
+        .maxSeconds = 0.85};
+    Buffer out = renderModal(voice, Note{midiToHz(84), 0.3, 0.8}, rng);                          // C6
     mixInto(out, renderModal(voice, Note{midiToHz(91), 0.5, 1.0}, rng), samplesFor(0.11), 1.0);  // G6
     fitTo(out, 0.95);
     return finish(out, 0.12);
@@ -72,8 +85,11 @@ Buffer chop(int variant) {
     Rng rng(variant == 0 ? 21U : 22U);
     const double body = variant == 0 ? 180.0 : 202.0;
     const ModalVoice wood{.partials = {{1.0, 1.0, 0.07}, {2.6, 0.5, 0.035}, {4.3, 0.3, 0.02}, {6.8, 0.15, 0.012}},
-                          .attack = 0.001, .noiseAmp = variant == 0 ? 0.6 : 0.7,
-                          .noiseHz = variant == 0 ? 1200.0 : 1450.0, .noiseQ = 0.8, .noiseDecay = 0.02,
+                          .attack = 0.001,
+                          .noiseAmp = variant == 0 ? 0.6 : 0.7,
+                          .noiseHz = variant == 0 ? 1200.0 : 1450.0,
+                          .noiseQ = 0.8,
+                          .noiseDecay = 0.02,
                           .maxSeconds = 0.35};
     Buffer out = renderModal(wood, Note{body, 0.2, 1.0}, rng);
     // The axe head's dull thud: a sine that drops in pitch.
@@ -86,8 +102,9 @@ Buffer pin(int variant) {
     Rng rng(variant == 0 ? 31U : 32U);
     // Springs up a fifth onto its pitch: "bloop".
     Buffer out = slidingSine(Note{variant == 0 ? 660.0 : 880.0, 0.08, 1.0}, 0.05, -7.0, 0.0, rng);
-    mixInto(out, shapedNoise(0.01, 1.0, rng, [](double t) { return 0.3 * std::exp(-t / 0.003); },
-                             [](double) { return 2000.0; }),
+    mixInto(out,
+            shapedNoise(
+                0.01, 1.0, rng, [](double t) { return 0.3 * std::exp(-t / 0.003); }, [](double) { return 2000.0; }),
             0, 1.0);
     fitTo(out, 0.2);
     return finish(out, 0.02);
@@ -96,8 +113,11 @@ Buffer pin(int variant) {
 Buffer delivered() {
     Rng rng(41);
     const ModalVoice bell{.partials = {{1.0, 1.0, 0.6}, {2.0, 0.25, 0.3}, {3.0, 0.1, 0.15}, {5.1, 0.05, 0.08}},
-                          .noiseAmp = 0.05, .noiseHz = 4000.0, .noiseDecay = 0.003, .maxSeconds = 1.1};
-    Buffer out = renderModal(bell, Note{midiToHz(76), 0.3, 1.0}, rng);  // ding: E5
+                          .noiseAmp = 0.05,
+                          .noiseHz = 4000.0,
+                          .noiseDecay = 0.003,
+                          .maxSeconds = 1.1};
+    Buffer out = renderModal(bell, Note{midiToHz(76), 0.3, 1.0}, rng);                         // ding: E5
     mixInto(out, renderModal(bell, Note{midiToHz(72), 0.6, 1.0}, rng), samplesFor(0.3), 1.0);  // dong: C5
     fitTo(out, 1.35);
     return finish(out, 0.2);
@@ -144,8 +164,7 @@ Buffer firework() {
 
     // The burst: a dark boom that opens and closes quickly.
     const Buffer boom = shapedNoise(
-        0.6, 0.7, rng,
-        [](double t) { return std::min(t / 0.004, 1.0) * std::exp(-t / 0.12); },
+        0.6, 0.7, rng, [](double t) { return std::min(t / 0.004, 1.0) * std::exp(-t / 0.12); },
         [](double t) { return 300.0 + 2500.0 * std::exp(-t / 0.05); });
     mixInto(out, boom, samplesFor(kBurst), 1.6);
 
@@ -166,9 +185,17 @@ Buffer firework() {
 Buffer fail() {
     Rng rng(71);
     // A muted trombone: warm saw, closed-down filter, slow wobble on the long note.
-    SynthVoice horn{.wave = Wave::Saw, .unison = 2, .detuneCents = 6.0,
-                    .attack = 0.02, .decay = 0.2, .sustain = 0.8, .release = 0.06,
-                    .cutoffHz = 500.0, .cutoffEnvHz = 900.0, .filterDecay = 0.12, .q = 1.4};
+    SynthVoice horn{.wave = Wave::Saw,
+                    .unison = 2,
+                    .detuneCents = 6.0,
+                    .attack = 0.02,
+                    .decay = 0.2,
+                    .sustain = 0.8,
+                    .release = 0.06,
+                    .cutoffHz = 500.0,
+                    .cutoffEnvHz = 900.0,
+                    .filterDecay = 0.12,
+                    .q = 1.4};
     Buffer out = renderSynth(horn, Note{midiToHz(58), 0.17, 0.8}, rng);  // B-flat 3
 
     horn.bendSemis = -3.0;
@@ -185,10 +212,19 @@ Buffer fail() {
 Buffer notYet() {
     Rng rng(91);
     // Two short muted notes, the second lower: a gentle "uh-uh", far lighter than a failure.
-    const SynthVoice voice{.wave = Wave::Pulse, .pulseWidth = 0.35, .octaveMix = 0.3, .attack = 0.004, .decay = 0.05,
-                           .sustain = 0.55, .release = 0.03, .cutoffHz = 800.0, .cutoffEnvHz = 700.0,
-                           .filterDecay = 0.05, .q = 1.0, .maxSeconds = 0.3};
-    Buffer out = renderSynth(voice, Note{midiToHz(64), 0.07, 0.85}, rng);  // E4
+    const SynthVoice voice{.wave = Wave::Pulse,
+                           .pulseWidth = 0.35,
+                           .octaveMix = 0.3,
+                           .attack = 0.004,
+                           .decay = 0.05,
+                           .sustain = 0.55,
+                           .release = 0.03,
+                           .cutoffHz = 800.0,
+                           .cutoffEnvHz = 700.0,
+                           .filterDecay = 0.05,
+                           .q = 1.0,
+                           .maxSeconds = 0.3};
+    Buffer out = renderSynth(voice, Note{midiToHz(64), 0.07, 0.85}, rng);                         // E4
     mixInto(out, renderSynth(voice, Note{midiToHz(60), 0.09, 1.0}, rng), samplesFor(0.11), 1.0);  // C4
     fitTo(out, 0.26);
     return finish(out, 0.03);

@@ -38,8 +38,12 @@ void scale(Buffer& out, double gain) {
 
 // A short fixed-pitch modal hit, used by the wood blocks and the glass clink.
 Buffer knock(double hz, const std::vector<Partial>& partials, double noiseAmp, const Note& note, Rng& rng) {
-    const ModalVoice voice{.partials = partials, .attack = 0.001, .noiseAmp = noiseAmp, .noiseHz = hz * 2.0,
-                           .noiseDecay = 0.004, .maxSeconds = 0.6};
+    const ModalVoice voice{.partials = partials,
+                           .attack = 0.001,
+                           .noiseAmp = noiseAmp,
+                           .noiseHz = hz * 2.0,
+                           .noiseDecay = 0.004,
+                           .maxSeconds = 0.6};
     return renderModal(voice, Note{hz, 0.1, note.velocity}, rng);
 }
 
@@ -103,9 +107,9 @@ Buffer renderSynth(const SynthVoice& voice, const Note& note, Rng& rng) {
 
     const double attack = std::max(voice.attack, 0.001);
     // Level the envelope has reached when the key is let go.
-    const double gateLevel = note.gate < attack
-        ? note.gate / attack
-        : voice.sustain + (1.0 - voice.sustain) * std::exp(-(note.gate - attack) / voice.decay);
+    const double gateLevel =
+        note.gate < attack ? note.gate / attack
+                           : voice.sustain + (1.0 - voice.sustain) * std::exp(-(note.gate - attack) / voice.decay);
 
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = timeAt(i);
@@ -158,10 +162,10 @@ Buffer renderFm(const FmVoice& voice, const Note& note, Rng& /*rng*/) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = timeAt(i);
         const double index = voice.indexEnd + (voice.indexStart - voice.indexEnd) * std::exp(-t / voice.indexDecay);
-        const double env = t < note.gate ? std::exp(-t / voice.decay)
-                                         : gateLevel * std::exp(-(t - note.gate) / voice.release);
-        out[i] = static_cast<float>(std::sin(kTwoPi * carrier + index * std::sin(kTwoPi * modulator)) * env *
-                                    note.velocity);
+        const double env =
+            t < note.gate ? std::exp(-t / voice.decay) : gateLevel * std::exp(-(t - note.gate) / voice.release);
+        out[i] =
+            static_cast<float>(std::sin(kTwoPi * carrier + index * std::sin(kTwoPi * modulator)) * env * note.velocity);
         carrier += note.hz / kSampleRate;
         modulator += note.hz * voice.ratio / kSampleRate;
         carrier -= std::floor(carrier);
@@ -188,68 +192,136 @@ namespace voices {
 
 ModalVoice woodPluck() {
     return {.partials = {{1.0, 1.0, 0.30}, {2.0, 0.45, 0.16}, {3.0, 0.25, 0.09}, {4.1, 0.12, 0.05}, {5.3, 0.06, 0.03}},
-            .noiseAmp = 0.25, .noiseHz = 1800.0, .noiseQ = 1.2, .noiseDecay = 0.008, .maxSeconds = 1.5};
+            .noiseAmp = 0.25,
+            .noiseHz = 1800.0,
+            .noiseQ = 1.2,
+            .noiseDecay = 0.008,
+            .maxSeconds = 1.5};
 }
 
 ModalVoice marimba() {
     // The bar's strong fourth partial (just under 4x) is what makes it a marimba.
     return {.partials = {{1.0, 1.0, 0.45}, {3.93, 0.35, 0.09}, {9.2, 0.12, 0.025}},
-            .attack = 0.003, .noiseAmp = 0.15, .noiseHz = 3000.0, .noiseDecay = 0.004, .maxSeconds = 2.5};
+            .attack = 0.003,
+            .noiseAmp = 0.15,
+            .noiseHz = 3000.0,
+            .noiseDecay = 0.004,
+            .maxSeconds = 2.5};
 }
 
 ModalVoice glassBell() {
     return {.partials = {{1.0, 1.0, 1.4}, {2.0, 0.35, 0.8}, {2.76, 0.3, 0.5}, {5.4, 0.18, 0.25}, {8.93, 0.08, 0.12}},
-            .noiseAmp = 0.05, .noiseHz = 6000.0, .noiseDecay = 0.003, .maxSeconds = 4.0};
+            .noiseAmp = 0.05,
+            .noiseHz = 6000.0,
+            .noiseDecay = 0.003,
+            .maxSeconds = 4.0};
 }
 
 ModalVoice pizzicato() {
-    return {.partials = {{1.0, 1.0, 0.35}, {2.0, 0.6, 0.22}, {3.0, 0.35, 0.15},
-                         {4.0, 0.2, 0.10}, {5.0, 0.12, 0.07}, {6.0, 0.07, 0.05}},
-            .attack = 0.004, .noiseAmp = 0.08, .noiseHz = 1500.0, .noiseDecay = 0.006, .maxSeconds = 1.2};
+    return {.partials = {{1.0, 1.0, 0.35},
+                         {2.0, 0.6, 0.22},
+                         {3.0, 0.35, 0.15},
+                         {4.0, 0.2, 0.10},
+                         {5.0, 0.12, 0.07},
+                         {6.0, 0.07, 0.05}},
+            .attack = 0.004,
+            .noiseAmp = 0.08,
+            .noiseHz = 1500.0,
+            .noiseDecay = 0.006,
+            .maxSeconds = 1.2};
 }
 
 ModalVoice ukulele() {
     return {.partials = {{1.0, 1.0, 0.6}, {2.0, 0.5, 0.35}, {3.0, 0.3, 0.2}, {4.0, 0.18, 0.12}, {5.0, 0.1, 0.08}},
-            .attack = 0.003, .noiseAmp = 0.1, .noiseHz = 2500.0, .noiseDecay = 0.005, .maxSeconds = 2.0};
+            .attack = 0.003,
+            .noiseAmp = 0.1,
+            .noiseHz = 2500.0,
+            .noiseDecay = 0.005,
+            .maxSeconds = 2.0};
 }
 
 ModalVoice roundBass() {
     return {.partials = {{1.0, 1.0, 0.5}, {2.0, 0.3, 0.2}, {3.0, 0.1, 0.1}},
-            .attack = 0.004, .release = 0.06, .noiseAmp = 0.05, .noiseHz = 800.0, .maxSeconds = 1.5};
+            .attack = 0.004,
+            .release = 0.06,
+            .noiseAmp = 0.05,
+            .noiseHz = 800.0,
+            .maxSeconds = 1.5};
 }
 
 SynthVoice bouncyBass() {
-    return {.wave = Wave::Saw, .octaveMix = 0.5,
-            .attack = 0.003, .decay = 0.12, .sustain = 0.5, .release = 0.05,
-            .cutoffHz = 300.0, .cutoffEnvHz = 1500.0, .filterDecay = 0.08, .q = 1.6,
+    return {.wave = Wave::Saw,
+            .octaveMix = 0.5,
+            .attack = 0.003,
+            .decay = 0.12,
+            .sustain = 0.5,
+            .release = 0.05,
+            .cutoffHz = 300.0,
+            .cutoffEnvHz = 1500.0,
+            .filterDecay = 0.08,
+            .q = 1.6,
             // A little downward "boing" into each note.
-            .scoopSemis = 1.5, .scoopSeconds = 0.04, .maxSeconds = 1.5};
+            .scoopSemis = 1.5,
+            .scoopSeconds = 0.04,
+            .maxSeconds = 1.5};
 }
 
 SynthVoice squareLead() {
-    return {.wave = Wave::Pulse, .pulseWidth = 0.3,
-            .attack = 0.006, .decay = 0.2, .sustain = 0.6, .release = 0.06,
-            .cutoffHz = 1800.0, .cutoffEnvHz = 1500.0, .filterDecay = 0.15, .q = 0.8,
-            .vibratoSemis = 0.2, .vibratoDelay = 0.18};
+    return {.wave = Wave::Pulse,
+            .pulseWidth = 0.3,
+            .attack = 0.006,
+            .decay = 0.2,
+            .sustain = 0.6,
+            .release = 0.06,
+            .cutoffHz = 1800.0,
+            .cutoffEnvHz = 1500.0,
+            .filterDecay = 0.15,
+            .q = 0.8,
+            .vibratoSemis = 0.2,
+            .vibratoDelay = 0.18};
 }
 
 SynthVoice organStab() {
-    return {.wave = Wave::Saw, .unison = 2, .detuneCents = 8.0,
-            .attack = 0.004, .decay = 0.1, .sustain = 0.4, .release = 0.05,
-            .cutoffHz = 1200.0, .cutoffEnvHz = 800.0, .filterDecay = 0.06};
+    return {.wave = Wave::Saw,
+            .unison = 2,
+            .detuneCents = 8.0,
+            .attack = 0.004,
+            .decay = 0.1,
+            .sustain = 0.4,
+            .release = 0.05,
+            .cutoffHz = 1200.0,
+            .cutoffEnvHz = 800.0,
+            .filterDecay = 0.06};
 }
 
 SynthVoice softPad() {
-    return {.wave = Wave::Saw, .unison = 3, .detuneCents = 9.0,
-            .attack = 0.35, .decay = 1.0, .sustain = 0.8, .release = 0.6,
-            .cutoffHz = 900.0, .cutoffEnvHz = 300.0, .filterDecay = 0.8, .q = 0.6, .maxSeconds = 6.0};
+    return {.wave = Wave::Saw,
+            .unison = 3,
+            .detuneCents = 9.0,
+            .attack = 0.35,
+            .decay = 1.0,
+            .sustain = 0.8,
+            .release = 0.6,
+            .cutoffHz = 900.0,
+            .cutoffEnvHz = 300.0,
+            .filterDecay = 0.8,
+            .q = 0.6,
+            .maxSeconds = 6.0};
 }
 
 SynthVoice whistle() {
     return {.wave = Wave::Sine,
-            .attack = 0.03, .decay = 0.3, .sustain = 0.85, .release = 0.08, .cutoffHz = 5000.0,
-            .vibratoSemis = 0.25, .vibratoHz = 6.0, .vibratoDelay = 0.12,
-            .scoopSemis = -1.0, .scoopSeconds = 0.05, .breath = 0.12};
+            .attack = 0.03,
+            .decay = 0.3,
+            .sustain = 0.85,
+            .release = 0.08,
+            .cutoffHz = 5000.0,
+            .vibratoSemis = 0.25,
+            .vibratoHz = 6.0,
+            .vibratoDelay = 0.12,
+            .scoopSemis = -1.0,
+            .scoopSeconds = 0.05,
+            .breath = 0.12};
 }
 
 SynthVoice subBass() {

@@ -29,7 +29,7 @@ struct Partial {
 struct ModalVoice {
     std::vector<Partial> partials;
     double attack = 0.002;
-    double release = 0.0;  // > 0: the body is damped this fast once the gate ends
+    double release = 0.0;   // > 0: the body is damped this fast once the gate ends
     double noiseAmp = 0.0;  // strike noise (mallet, pick, knock)
     double noiseHz = 2000.0;
     double noiseQ = 1.0;

@@ -147,8 +147,8 @@ std::vector<Event> parsePart(const Song& song, const Part& part, const std::vect
     const std::vector<std::string> tokens = tokensOf(song, part.pattern, song.beatsPerBar * song.stepsPerBeat);
     const int totalSteps = song.bars * song.beatsPerBar * song.stepsPerBeat;
     if (tokens.empty() || totalSteps % static_cast<int>(tokens.size()) != 0) {
-        fail(song, "a part of " + std::to_string(tokens.size()) + " steps does not fit " +
-                       std::to_string(totalSteps) + " steps");
+        fail(song, "a part of " + std::to_string(tokens.size()) + " steps does not fit " + std::to_string(totalSteps) +
+                       " steps");
     }
     std::vector<Event> events;
     bool sounding = false;
@@ -212,9 +212,7 @@ void echoWrapped(Buffer& loop, double delaySeconds, double feedback, double mix)
 
 }  // namespace
 
-std::size_t stepSamples(const Song& song) {
-    return samplesFor(60.0 / (song.bpm * song.stepsPerBeat));
-}
+std::size_t stepSamples(const Song& song) { return samplesFor(60.0 / (song.bpm * song.stepsPerBeat)); }
 
 std::size_t loopSamples(const Song& song) {
     return stepSamples(song) * static_cast<std::size_t>(song.bars * song.beatsPerBar * song.stepsPerBeat);

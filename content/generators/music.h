@@ -38,8 +38,8 @@ struct Part {
     Instrument instrument;
     std::string pattern;
     double gain = 1.0;
-    int baseNote = 60;  // melody: MIDI note of degree 1; harmony: lowest note chords sit on
-    double legato = 0.9;  // fraction of the written length a note is held
+    int baseNote = 60;          // melody: MIDI note of degree 1; harmony: lowest note chords sit on
+    double legato = 0.9;        // fraction of the written length a note is held
     double strumSeconds = 0.0;  // whole chords: delay between successive chord tones
 };
 

@@ -46,7 +46,8 @@ bool layoutPlacement(const Object& child, const Frame& parentFrame, const RectTr
         if (!sibling.activeSelf()) continue;
         const auto* r = sibling.getComponent<RectTransform>();
         if (r == nullptr) continue;
-        offset += (r->sizeDelta().y * s * parentFrame.scaleY * sibling.localScale().y) + layout->spacing * s * parentFrame.scaleY;
+        offset += (r->sizeDelta().y * s * parentFrame.scaleY * sibling.localScale().y) +
+                  layout->spacing * s * parentFrame.scaleY;
     }
     (void)rect;
     top = parentFrame.bottom + parentFrame.height - offset;
@@ -202,7 +203,8 @@ using platform::Vector2;
 std::shared_ptr<const platform::Sprite> sprite(const ComponentSettings& s, const json& v, const std::string& key) {
     if (v.is_null()) return nullptr;
     if (!v.is_string()) s.fail(key, "a sprite path");
-    auto loaded = std::dynamic_pointer_cast<const platform::Sprite>(World::current().resources().load(v.get<std::string>()));
+    auto loaded =
+        std::dynamic_pointer_cast<const platform::Sprite>(World::current().resources().load(v.get<std::string>()));
     if (!loaded) throw ContentError(s.where() + "." + key + ": no sprite \"" + v.get<std::string>() + "\"");
     return loaded;
 }
@@ -219,7 +221,8 @@ void readOutline(platform::Text& text, const ComponentSettings& s, const json& v
         if (key == "width") {
             text.outlineWidth = s.notNegative(value, "outline.width");
         } else if (key == "color") {
-            if (!value.is_array() || (value.size() != 3 && value.size() != 4)) s.fail("outline.color", "[r, g, b] or [r, g, b, a]");
+            if (!value.is_array() || (value.size() != 3 && value.size() != 4))
+                s.fail("outline.color", "[r, g, b] or [r, g, b, a]");
             for (std::size_t i = 0; i < value.size(); ++i) text.outlineColor[i] = s.number(value[i], "outline.color");
         } else {
             s.fail("outline", "only \"width\" and \"color\"");
@@ -242,13 +245,20 @@ void installInterface(ModuleInstaller& installer) {
         auto& r = o.addComponent<platform::RectTransform>();
         const ComponentSettings s(spec, where, "Rect");
         s.each([&](const std::string& key, const json& v) {
-            if (key == "anchorMin") r.anchorMin = s.vector2(v, key);
-            else if (key == "anchorMax") r.anchorMax = s.vector2(v, key);
-            else if (key == "anchor") r.anchorMin = r.anchorMax = s.vector2(v, key);
-            else if (key == "pivot") r.pivot = s.vector2(v, key);
-            else if (key == "position") r.setAnchoredPosition(s.vector2(v, key));
-            else if (key == "size") r.setSizeDelta(s.vector2(v, key));
-            else return false;
+            if (key == "anchorMin")
+                r.anchorMin = s.vector2(v, key);
+            else if (key == "anchorMax")
+                r.anchorMax = s.vector2(v, key);
+            else if (key == "anchor")
+                r.anchorMin = r.anchorMax = s.vector2(v, key);
+            else if (key == "pivot")
+                r.pivot = s.vector2(v, key);
+            else if (key == "position")
+                r.setAnchoredPosition(s.vector2(v, key));
+            else if (key == "size")
+                r.setSizeDelta(s.vector2(v, key));
+            else
+                return false;
             return true;
         });
     });
@@ -256,15 +266,19 @@ void installInterface(ModuleInstaller& installer) {
         auto& image = o.addComponent<platform::Image>();
         const ComponentSettings s(spec, where, "Image");
         s.each([&](const std::string& key, const json& v) {
-            if (key == "sprite") image.setSprite(sprite(s, v, key));
-            else if (key == "color") readColor(image, s, v);
+            if (key == "sprite")
+                image.setSprite(sprite(s, v, key));
+            else if (key == "color")
+                readColor(image, s, v);
             else if (key == "fill") {
                 image.filled = true;
                 image.setFillAmount(s.number(v, key));
-            }
-            else if (key == "raycastTarget") image.raycastTarget = s.boolean(v, key);
-            else if (key == "enabled") image.setEnabled(s.boolean(v, key));
-            else return false;
+            } else if (key == "raycastTarget")
+                image.raycastTarget = s.boolean(v, key);
+            else if (key == "enabled")
+                image.setEnabled(s.boolean(v, key));
+            else
+                return false;
             return true;
         });
     });
@@ -287,10 +301,14 @@ void installInterface(ModuleInstaller& installer) {
                 readOutline(text, s, v);
             } else if (key == "align") {
                 const std::string a = v.is_string() ? v.get<std::string>() : "";
-                if (a == "left") text.alignment = platform::TextAlignment::Left;
-                else if (a == "center") text.alignment = platform::TextAlignment::Center;
-                else if (a == "right") text.alignment = platform::TextAlignment::Right;
-                else s.fail(key, "left, center or right");
+                if (a == "left")
+                    text.alignment = platform::TextAlignment::Left;
+                else if (a == "center")
+                    text.alignment = platform::TextAlignment::Center;
+                else if (a == "right")
+                    text.alignment = platform::TextAlignment::Right;
+                else
+                    s.fail(key, "left, center or right");
             } else {
                 return false;
             }
@@ -319,9 +337,12 @@ void installInterface(ModuleInstaller& installer) {
         auto& layout = o.addComponent<platform::VerticalLayout>();
         const ComponentSettings s(spec, where, "VerticalLayout");
         s.each([&](const std::string& key, const json& v) {
-            if (key == "spacing") layout.spacing = s.number(v, key);
-            else if (key == "paddingTop") layout.paddingTop = s.number(v, key);
-            else return false;
+            if (key == "spacing")
+                layout.spacing = s.number(v, key);
+            else if (key == "paddingTop")
+                layout.paddingTop = s.number(v, key);
+            else
+                return false;
             return true;
         });
     });

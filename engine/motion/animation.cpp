@@ -56,7 +56,9 @@ void Animation::stop() {
 
 bool Animation::hasClip(std::string_view name) const { return clips_ && clips_->find(name) >= 0; }
 
-const std::string& Animation::currentClip() const { return current_ >= 0 ? clips_->clips[std::size_t(current_)].first : NO_CLIP; }
+const std::string& Animation::currentClip() const {
+    return current_ >= 0 ? clips_->clips[std::size_t(current_)].first : NO_CLIP;
+}
 
 std::unique_ptr<Component> Animation::copy() const {
     auto made = std::make_unique<Animation>();
@@ -104,11 +106,14 @@ void applyPose(const AnimationClip& clip, const std::vector<platform::Handle<Obj
         const platform::Vector3 value = curve.sample(time);
         switch (curve.property) {
             case CurveProperty::Position: target->setLocalPosition(value); break;
-            case CurveProperty::Rotation: target->setLocalRotation(platform::Quaternion::fromEulerDegrees(value)); break;
+            case CurveProperty::Rotation:
+                target->setLocalRotation(platform::Quaternion::fromEulerDegrees(value));
+                break;
             case CurveProperty::Scale: target->setLocalScale(value); break;
             case CurveProperty::AnchoredPosition:
                 // Only an interface element has a place among its anchors.
-                if (auto* rect = target->getComponent<platform::RectTransform>()) rect->setAnchoredPosition({value.x, value.y});
+                if (auto* rect = target->getComponent<platform::RectTransform>())
+                    rect->setAnchoredPosition({value.x, value.y});
                 break;
             case CurveProperty::Active: target->setActive(value.x > 0.5f); break;
         }
@@ -146,7 +151,8 @@ void AnimationPlayer::advance(Animation& a, float seconds) {
     const AnimationClip& clip = *a.clips_->clips[std::size_t(a.current_)].second;
     if (!a.traced_) {
         a.traced_ = true;
-        World::current().trace().add("animation.play", {{"object", ObjectTree::pathOf(a.object())}, {"clip", a.currentClip()}});
+        World::current().trace().add("animation.play",
+                                     {{"object", ObjectTree::pathOf(a.object())}, {"clip", a.currentClip()}});
     }
 
     std::array<Stretch, MOST_WRAPS_PER_STEP + 1> due{};

@@ -97,7 +97,8 @@ AnimationEvent readEvent(const json& spec, const std::string& where) {
             event.time = time(value, where + ".time");
             hasTime = true;
         } else if (key == "method") {
-            if (!value.is_string() || value.get<std::string>().empty()) fail(where + ".method", "expected a method name");
+            if (!value.is_string() || value.get<std::string>().empty())
+                fail(where + ".method", "expected a method name");
             event.method = value.get<std::string>();
         } else if (key == "argument") {
             if (!value.is_number_integer()) fail(where + ".argument", "expected a whole number");

@@ -38,7 +38,9 @@ void advanceAll(std::vector<platform::Handle<Component>>& list, float seconds) {
 
 }  // namespace
 
-MotionSystem* MotionSystem::current() { return World::hasCurrent() ? World::current().system<MotionSystem>() : nullptr; }
+MotionSystem* MotionSystem::current() {
+    return World::hasCurrent() ? World::current().system<MotionSystem>() : nullptr;
+}
 
 void MotionSystem::animate(float seconds) {
     advanceAll<platform::Animation, AnimationPlayer>(animations_, seconds);

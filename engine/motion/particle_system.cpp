@@ -118,8 +118,7 @@ void ParticleSimulator::advance(ParticleSystem& s, float seconds) {
         }
         count = std::min(count, std::max(0, set.maxParticles - int(s.particles_.size())));
         const Vector3 origin = s.object().position();
-        for (int i = 0; i < count; ++i)
-            s.particles_.push_back({origin, upwardDirection(s.random_) * set.speed, 0.0f});
+        for (int i = 0; i < count; ++i) s.particles_.push_back({origin, upwardDirection(s.random_) * set.speed, 0.0f});
     }
     if (!s.emitting_ && s.particles_.empty()) s.playing_ = false;
 }
@@ -129,18 +128,30 @@ void ParticleSimulator::read(platform::Object& object, const nlohmann::json& spe
     platform::ParticleSettings& set = system.settings;
     ComponentSettings settings(spec, where, "ParticleSystem");
     settings.each([&](const std::string& key, const nlohmann::json& v) {
-        if (key == "burst") set.burst = settings.count(v, key);
-        else if (key == "rate") set.rate = settings.notNegative(v, key);
-        else if (key == "duration") set.duration = settings.notNegative(v, key);
-        else if (key == "loop") set.loop = settings.boolean(v, key);
-        else if (key == "lifetime") set.lifetime = settings.positive(v, key);
-        else if (key == "speed") set.speed = settings.number(v, key);
-        else if (key == "gravity") set.gravity = settings.number(v, key);
-        else if (key == "size") set.size = settings.positive(v, key);
-        else if (key == "maxParticles") set.maxParticles = settings.count(v, key);
-        else if (key == "seed") set.seed = settings.seed(v, key);
-        else if (key == "playOnStart") set.playOnStart = settings.boolean(v, key);
-        else if (key == "enabled") system.setEnabled(settings.boolean(v, key));
+        if (key == "burst")
+            set.burst = settings.count(v, key);
+        else if (key == "rate")
+            set.rate = settings.notNegative(v, key);
+        else if (key == "duration")
+            set.duration = settings.notNegative(v, key);
+        else if (key == "loop")
+            set.loop = settings.boolean(v, key);
+        else if (key == "lifetime")
+            set.lifetime = settings.positive(v, key);
+        else if (key == "speed")
+            set.speed = settings.number(v, key);
+        else if (key == "gravity")
+            set.gravity = settings.number(v, key);
+        else if (key == "size")
+            set.size = settings.positive(v, key);
+        else if (key == "maxParticles")
+            set.maxParticles = settings.count(v, key);
+        else if (key == "seed")
+            set.seed = settings.seed(v, key);
+        else if (key == "playOnStart")
+            set.playOnStart = settings.boolean(v, key);
+        else if (key == "enabled")
+            system.setEnabled(settings.boolean(v, key));
         else if (key == "color") {
             if (!v.is_array() || (v.size() != 3 && v.size() != 4)) settings.fail(key, "[r, g, b] or [r, g, b, a]");
             for (std::size_t i = 0; i < v.size(); ++i) set.color[i] = settings.number(v[i], key);

@@ -1,7 +1,7 @@
 // The 2D physics components: their settings, copies and scene-file readers.
 #include "engine/component_settings.h"
-#include "engine/physics2d/physics2d_system.h"
 #include "engine/engine_modules.h"
+#include "engine/physics2d/physics2d_system.h"
 #include "platform/object.h"
 #include "platform/physics2d.h"
 
@@ -97,13 +97,20 @@ namespace {
 using nlohmann::json;
 
 // The settings every collider has; false for a key that is not one of them.
-bool readColliderSetting(platform::Collider2D& c, const ComponentSettings& settings, const std::string& key, const json& v) {
-    if (key == "offset") c.setOffset(settings.vector2(v, key));
-    else if (key == "density") c.setDensity(settings.notNegative(v, key));
-    else if (key == "friction") c.setFriction(settings.notNegative(v, key));
-    else if (key == "bounciness") c.setBounciness(settings.notNegative(v, key));
-    else if (key == "enabled") c.setEnabled(settings.boolean(v, key));
-    else return false;
+bool readColliderSetting(platform::Collider2D& c, const ComponentSettings& settings, const std::string& key,
+                         const json& v) {
+    if (key == "offset")
+        c.setOffset(settings.vector2(v, key));
+    else if (key == "density")
+        c.setDensity(settings.notNegative(v, key));
+    else if (key == "friction")
+        c.setFriction(settings.notNegative(v, key));
+    else if (key == "bounciness")
+        c.setBounciness(settings.notNegative(v, key));
+    else if (key == "enabled")
+        c.setEnabled(settings.boolean(v, key));
+    else
+        return false;
     return true;
 }
 
@@ -129,10 +136,14 @@ void installPhysics2D(ModuleInstaller& installer) {
         settings.each([&](const std::string& key, const json& v) {
             if (key == "bodyType") {
                 const std::string t = v.is_string() ? v.get<std::string>() : "";
-                if (t == "dynamic") body.setBodyType(platform::BodyType2D::Dynamic);
-                else if (t == "kinematic") body.setBodyType(platform::BodyType2D::Kinematic);
-                else if (t == "static") body.setBodyType(platform::BodyType2D::Static);
-                else settings.fail(key, "\"dynamic\", \"kinematic\" or \"static\"");
+                if (t == "dynamic")
+                    body.setBodyType(platform::BodyType2D::Dynamic);
+                else if (t == "kinematic")
+                    body.setBodyType(platform::BodyType2D::Kinematic);
+                else if (t == "static")
+                    body.setBodyType(platform::BodyType2D::Static);
+                else
+                    settings.fail(key, "\"dynamic\", \"kinematic\" or \"static\"");
             } else if (key == "gravityScale") {
                 body.setGravityScale(settings.number(v, key));
             } else if (key == "fixedRotation") {
@@ -149,36 +160,43 @@ void installPhysics2D(ModuleInstaller& installer) {
     });
     // {"type": "BoxCollider2D", "size": [1, 1], "offset": [0, 0], "density": 1,
     //  "friction": 0.4, "bounciness": 0, "enabled": true}
-    installer.addComponentType("BoxCollider2D", [](platform::Object& object, const json& spec, const std::string& where) {
-        readCollider<platform::BoxCollider2D>(object, spec, where, "BoxCollider2D",
-                                              [](auto& c, const ComponentSettings& s, const std::string& key, const json& v) {
-                                                  if (key != "size") return false;
-                                                  const platform::Vector2 size = s.vector2(v, key);
-                                                  if (!(size.x > 0.0f && size.y > 0.0f)) s.fail(key, "a width and a height above 0");
-                                                  c.setSize(size);
-                                                  return true;
-                                              });
-    });
+    installer.addComponentType("BoxCollider2D",
+                               [](platform::Object& object, const json& spec, const std::string& where) {
+                                   readCollider<platform::BoxCollider2D>(
+                                       object, spec, where, "BoxCollider2D",
+                                       [](auto& c, const ComponentSettings& s, const std::string& key, const json& v) {
+                                           if (key != "size") return false;
+                                           const platform::Vector2 size = s.vector2(v, key);
+                                           if (!(size.x > 0.0f && size.y > 0.0f))
+                                               s.fail(key, "a width and a height above 0");
+                                           c.setSize(size);
+                                           return true;
+                                       });
+                               });
     // {"type": "CircleCollider2D", "radius": 0.5, ...the settings of every collider}
-    installer.addComponentType("CircleCollider2D", [](platform::Object& object, const json& spec, const std::string& where) {
-        readCollider<platform::CircleCollider2D>(object, spec, where, "CircleCollider2D",
-                                                 [](auto& c, const ComponentSettings& s, const std::string& key, const json& v) {
-                                                     if (key != "radius") return false;
-                                                     c.setRadius(s.positive(v, key));
-                                                     return true;
-                                                 });
-    });
+    installer.addComponentType("CircleCollider2D",
+                               [](platform::Object& object, const json& spec, const std::string& where) {
+                                   readCollider<platform::CircleCollider2D>(
+                                       object, spec, where, "CircleCollider2D",
+                                       [](auto& c, const ComponentSettings& s, const std::string& key, const json& v) {
+                                           if (key != "radius") return false;
+                                           c.setRadius(s.positive(v, key));
+                                           return true;
+                                       });
+                               });
     // {"type": "PolygonCollider2D", "points": [[x, y], ...], ...the settings of every collider}
-    installer.addComponentType("PolygonCollider2D", [](platform::Object& object, const json& spec, const std::string& where) {
-        readCollider<platform::PolygonCollider2D>(object, spec, where, "PolygonCollider2D",
-                                                  [](auto& c, const ComponentSettings& s, const std::string& key, const json& v) {
-                                                      if (key != "points") return false;
-                                                      auto points = s.points(v, key);
-                                                      if (points.size() < 3) s.fail(key, "at least 3 points");
-                                                      c.setPoints(std::move(points));
-                                                      return true;
-                                                  });
-    });
+    installer.addComponentType("PolygonCollider2D",
+                               [](platform::Object& object, const json& spec, const std::string& where) {
+                                   readCollider<platform::PolygonCollider2D>(
+                                       object, spec, where, "PolygonCollider2D",
+                                       [](auto& c, const ComponentSettings& s, const std::string& key, const json& v) {
+                                           if (key != "points") return false;
+                                           auto points = s.points(v, key);
+                                           if (points.size() < 3) s.fail(key, "at least 3 points");
+                                           c.setPoints(std::move(points));
+                                           return true;
+                                       });
+                               });
 }
 
 }  // namespace engine

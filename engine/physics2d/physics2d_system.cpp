@@ -83,8 +83,12 @@ struct Physics2DSystem::Touch {
 class Physics2DSystem::Listener final : public b2ContactListener {
 public:
     explicit Listener(Physics2DSystem& system) : system_(system) {}
-    void BeginContact(b2Contact* contact) override { system_.touchBegan(of(contact->GetFixtureA()), of(contact->GetFixtureB())); }
-    void EndContact(b2Contact* contact) override { system_.touchEnded(of(contact->GetFixtureA()), of(contact->GetFixtureB())); }
+    void BeginContact(b2Contact* contact) override {
+        system_.touchBegan(of(contact->GetFixtureA()), of(contact->GetFixtureB()));
+    }
+    void EndContact(b2Contact* contact) override {
+        system_.touchEnded(of(contact->GetFixtureA()), of(contact->GetFixtureB()));
+    }
 
 private:
     static Collider* of(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
@@ -92,7 +96,9 @@ private:
 };
 
 Physics2DSystem::Physics2DSystem(World& world)
-    : world_(world), physics_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    : world_(world),
+      physics_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)) {
     physics_->SetContactListener(listener_.get());
 }
 
@@ -376,13 +382,13 @@ void Physics2DSystem::followBodies() {
         if (b.body->GetType() == b2_staticBody || !b.body->IsAwake()) continue;
         Object& object = *b.object;
         const b2Vec2 p = b.body->GetPosition();
-        if (p.x != b.seenPosition.x || p.y != b.seenPosition.y)
-            object.setPosition({p.x, p.y, object.position().z});
+        if (p.x != b.seenPosition.x || p.y != b.seenPosition.y) object.setPosition({p.x, p.y, object.position().z});
         // Box2D's angle runs on past a whole turn; the object's stays within one.
         const float angleStep = std::remainder(b.body->GetAngle() - b.seenAngle, 2.0f * b2_pi);
         if (angleStep != 0.0f) {
             // Turn about z only, keeping any tilt the object has about its other axes.
-            const platform::Quaternion turn = platform::Quaternion::fromAxisAngle({0, 0, 1}, angleStep * DEGREES_PER_RADIAN);
+            const platform::Quaternion turn =
+                platform::Quaternion::fromAxisAngle({0, 0, 1}, angleStep * DEGREES_PER_RADIAN);
             platform::Quaternion r = turn * object.rotation();
             const float length = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
             object.setRotation({r.x / length, r.y / length, r.z / length, r.w / length});
@@ -447,7 +453,8 @@ void Physics2DSystem::tellContacts() {
         Object* b = call.b.get();
         if (a == nullptr || b == nullptr) continue;
         if (call.begin)
-            world_.trace().add("collision2d.begin", {{"object", ObjectTree::pathOf(*a)}, {"other", ObjectTree::pathOf(*b)}});
+            world_.trace().add("collision2d.begin",
+                               {{"object", ObjectTree::pathOf(*a)}, {"other", ObjectTree::pathOf(*b)}});
         tell(*a, *b, call.begin);
         tell(*b, *a, call.begin);
     }
@@ -513,7 +520,8 @@ std::optional<Physics2DSystem::RayHit> Physics2DSystem::objectOnRay(const Vector
         const Collider* found = nullptr;
         for (b2Fixture* f : query.found) {
             const auto* c = reinterpret_cast<const Collider*>(f->GetUserData().pointer);
-            if (!c->component || !c->component->enabled() || !present(*c->object) || c->object->position().z != z) continue;
+            if (!c->component || !c->component->enabled() || !present(*c->object) || c->object->position().z != z)
+                continue;
             if (found == nullptr || c->id > found->id) found = c;
         }
         if (found != nullptr) best = RayHit{found->object.get(), distance};

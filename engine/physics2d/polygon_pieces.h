@@ -12,6 +12,7 @@ namespace engine {
 // The polygon itself when it is convex with at most `mostCorners` corners, else
 // triangles that cover it. Points may turn either way; repeated points and corners on
 // a straight line are dropped. Empty when nothing of area is left.
-std::vector<std::vector<platform::Vector2>> convexPieces(std::vector<platform::Vector2> points, std::size_t mostCorners);
+std::vector<std::vector<platform::Vector2>> convexPieces(std::vector<platform::Vector2> points,
+                                                         std::size_t mostCorners);
 
 }  // namespace engine

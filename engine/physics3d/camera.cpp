@@ -35,7 +35,9 @@ float narrowScreenStretch() {
 }
 
 // Half the view's height one unit in front of the camera, on this screen.
-float halfHeightAtUnitDistance(float fieldOfView) { return std::tan(fieldOfView * 0.5f / DEGREES) * narrowScreenStretch(); }
+float halfHeightAtUnitDistance(float fieldOfView) {
+    return std::tan(fieldOfView * 0.5f / DEGREES) * narrowScreenStretch();
+}
 
 Quaternion inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
 
@@ -50,9 +52,7 @@ float Camera::aspect() const {
     return rect.height > 0.0f ? rect.width / rect.height : 1.0f;
 }
 
-float Camera::verticalFieldOfView() const {
-    return 2.0f * std::atan(halfHeightAtUnitDistance(fieldOfView_)) * DEGREES;
-}
+float Camera::verticalFieldOfView() const { return 2.0f * std::atan(halfHeightAtUnitDistance(fieldOfView_)) * DEGREES; }
 
 Ray Camera::screenPointToRay(Vector2 screenPoint) const {
     const PixelRect rect = pixels(viewport_);

@@ -15,12 +15,12 @@
 //   {"type": "SpriteRenderer", "sprite": "Sprites/EmojiLike", "enabled": true}
 #include <string>
 
+#include "engine/component_settings.h"
 #include "engine/content_error.h"
 #include "engine/engine_modules.h"
-#include "engine/component_settings.h"
 #include "engine/physics3d/physics_system.h"
-#include "engine/press_system.h"
 #include "engine/physics3d/render_data.h"
+#include "engine/press_system.h"
 #include "engine/resource_store.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -46,7 +46,8 @@ platform::Vector3 sizes(const ComponentSettings& settings, const json& v, const 
 
 // A resource of type T by path; null gives none.
 template <class T>
-std::shared_ptr<const T> resource(const ComponentSettings& settings, const json& v, const std::string& key, const char* kind) {
+std::shared_ptr<const T> resource(const ComponentSettings& settings, const json& v, const std::string& key,
+                                  const char* kind) {
     if (v.is_null()) return nullptr;
     if (!v.is_string()) settings.fail(key, std::string("a ") + kind + " path or null");
     auto loaded = std::dynamic_pointer_cast<const T>(World::current().resources().load(v.get<std::string>()));
@@ -62,11 +63,16 @@ std::shared_ptr<const platform::Mesh> mesh(const ComponentSettings& settings, co
 }
 
 // The settings every collider has; false for any other key.
-bool colliderSetting(platform::Collider& collider, const ComponentSettings& settings, const std::string& key, const json& v) {
-    if (key == "isTrigger") collider.setTrigger(settings.boolean(v, key));
-    else if (key == "ignoresRays") collider.setIgnoresRays(settings.boolean(v, key));
-    else if (key == "enabled") collider.setEnabled(settings.boolean(v, key));
-    else return false;
+bool colliderSetting(platform::Collider& collider, const ComponentSettings& settings, const std::string& key,
+                     const json& v) {
+    if (key == "isTrigger")
+        collider.setTrigger(settings.boolean(v, key));
+    else if (key == "ignoresRays")
+        collider.setIgnoresRays(settings.boolean(v, key));
+    else if (key == "enabled")
+        collider.setEnabled(settings.boolean(v, key));
+    else
+        return false;
     return true;
 }
 
@@ -74,9 +80,12 @@ void readBoxCollider(Object& object, const json& spec, const std::string& where)
     auto& box = object.addComponent<platform::BoxCollider>();
     const ComponentSettings settings(spec, where, "BoxCollider");
     settings.each([&](const std::string& key, const json& v) {
-        if (key == "center") box.setCenter(vector3(settings, v, key));
-        else if (key == "size") box.setSize(sizes(settings, v, key));
-        else return colliderSetting(box, settings, key, v);
+        if (key == "center")
+            box.setCenter(vector3(settings, v, key));
+        else if (key == "size")
+            box.setSize(sizes(settings, v, key));
+        else
+            return colliderSetting(box, settings, key, v);
         return true;
     });
 }
@@ -85,9 +94,12 @@ void readSphereCollider(Object& object, const json& spec, const std::string& whe
     auto& sphere = object.addComponent<platform::SphereCollider>();
     const ComponentSettings settings(spec, where, "SphereCollider");
     settings.each([&](const std::string& key, const json& v) {
-        if (key == "center") sphere.setCenter(vector3(settings, v, key));
-        else if (key == "radius") sphere.setRadius(settings.notNegative(v, key));
-        else return colliderSetting(sphere, settings, key, v);
+        if (key == "center")
+            sphere.setCenter(vector3(settings, v, key));
+        else if (key == "radius")
+            sphere.setRadius(settings.notNegative(v, key));
+        else
+            return colliderSetting(sphere, settings, key, v);
         return true;
     });
 }
@@ -96,8 +108,10 @@ void readMeshCollider(Object& object, const json& spec, const std::string& where
     auto& collider = object.addComponent<platform::MeshCollider>();
     const ComponentSettings settings(spec, where, "MeshCollider");
     settings.each([&](const std::string& key, const json& v) {
-        if (key == "mesh") collider.setMesh(mesh(settings, v, key));
-        else return colliderSetting(collider, settings, key, v);
+        if (key == "mesh")
+            collider.setMesh(mesh(settings, v, key));
+        else
+            return colliderSetting(collider, settings, key, v);
         return true;
     });
 }
@@ -171,9 +185,12 @@ void readSpriteRenderer(Object& object, const json& spec, const std::string& whe
     auto& sprite = object.addComponent<platform::SpriteRenderer>();
     const ComponentSettings settings(spec, where, "SpriteRenderer");
     settings.each([&](const std::string& key, const json& v) {
-        if (key == "sprite") sprite.setSprite(resource<platform::Sprite>(settings, v, key, "sprite"));
-        else if (key == "enabled") sprite.setEnabled(settings.boolean(v, key));
-        else return false;
+        if (key == "sprite")
+            sprite.setSprite(resource<platform::Sprite>(settings, v, key, "sprite"));
+        else if (key == "enabled")
+            sprite.setEnabled(settings.boolean(v, key));
+        else
+            return false;
         return true;
     });
 }

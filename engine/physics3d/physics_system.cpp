@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletCollisionCommon.h>
 
 #include "engine/object_tree.h"
 #include "engine/physics3d/render_data.h"
@@ -188,7 +188,8 @@ struct Physics3dSystem::State {
         for (const auto& submesh : data.submeshes)
             for (std::size_t i = 0; i + 2 < submesh.size(); i += 3) {
                 if (!made) made = std::make_shared<MeshShape>();
-                made->triangles.addTriangle(toBullet(data.vertices[submesh[i]]), toBullet(data.vertices[submesh[i + 1]]),
+                made->triangles.addTriangle(toBullet(data.vertices[submesh[i]]),
+                                            toBullet(data.vertices[submesh[i + 1]]),
                                             toBullet(data.vertices[submesh[i + 2]]));
             }
         if (made) made->shape = std::make_unique<btBvhTriangleMeshShape>(&made->triangles, true);
@@ -231,7 +232,8 @@ struct Physics3dSystem::State {
     static void place(Body& body) {
         const Vector3 offset = turned(body.pose.rotation, scaled(body.center, body.pose.scale));
         const Quaternion& r = body.pose.rotation;
-        body.object->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), toBullet(body.pose.position + offset)));
+        body.object->setWorldTransform(
+            btTransform(btQuaternion(r.x, r.y, r.z, r.w), toBullet(body.pose.position + offset)));
     }
 
     void takeOut(Body& body) {
@@ -386,7 +388,8 @@ void Physics3dSystem::findContacts() {
     }
 }
 
-std::optional<platform::RaycastHit> Physics3dSystem::raycast(const platform::Ray& ray, std::optional<float> maxDistance) {
+std::optional<platform::RaycastHit> Physics3dSystem::raycast(const platform::Ray& ray,
+                                                             std::optional<float> maxDistance) {
     sync();
     State& s = *state_;
     const float length = ray.direction.length();

@@ -41,9 +41,7 @@ void Renderer::setMaterials(std::vector<std::shared_ptr<const Material>> materia
     traceChange(*this, "materials.set", {{"materials", std::move(paths)}});
 }
 
-std::shared_ptr<const Material> Renderer::material() const {
-    return materials_.empty() ? nullptr : materials_.front();
-}
+std::shared_ptr<const Material> Renderer::material() const { return materials_.empty() ? nullptr : materials_.front(); }
 
 void Renderer::setMaterial(std::shared_ptr<const Material> material) {
     auto list = materials_;

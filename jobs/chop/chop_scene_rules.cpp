@@ -24,19 +24,23 @@ void chopSceneRules(SceneCheck& check) {
         check.problem("Choop.strengthBarIndexes", "needs at least choopsCount entries");
     if (!job->ax) check.problem("Choop.ax", "scene field not set");
     const auto* log = job->object().getComponent<LogCuts>();
-    if (log == nullptr) check.problem("LogCuts", "the log must show the cuts, beside the chop job");
+    if (log == nullptr)
+        check.problem("LogCuts", "the log must show the cuts, beside the chop job");
     else {
         if (!log->log || !log->split) check.problem("LogCuts", "needs the whole log and the split one");
-        if (int(log->marks.size()) < job->choopsCount - 1) check.problem("LogCuts.marks", "needs a notch for every cut but the last");
+        if (int(log->marks.size()) < job->choopsCount - 1)
+            check.problem("LogCuts.marks", "needs a notch for every cut but the last");
         for (const auto& mark : log->marks)
             if (!mark) check.problem("LogCuts.marks", "a notch that is not in the scene");
     }
     HUD* hud = HUD::Instance();
     std::vector<platform::Animation*> indicators;
-    if (hud != nullptr && hud->strengthBar) indicators = hud->strengthBar->getComponentsInChildren<platform::Animation>();
+    if (hud != nullptr && hud->strengthBar)
+        indicators = hud->strengthBar->getComponentsInChildren<platform::Animation>();
     for (int index : job->strengthBarIndexes) {
         const std::string clip = "StrengthIndicator" + std::to_string(index);
-        if (indicators.empty() || !indicators.front()->hasClip(clip)) check.problem("StrengthBar", "no indicator clip " + clip);
+        if (indicators.empty() || !indicators.front()->hasClip(clip))
+            check.problem("StrengthBar", "no indicator clip " + clip);
         if (!platform::load<platform::Sprite>("UI/ChoopBar" + std::to_string(index)))
             check.problem("UI/ChoopBar" + std::to_string(index), "missing strength bar picture");
     }

@@ -26,7 +26,8 @@ platform::Routine LogCuts::showAfterTheBlow(int cut, int cutsNeeded) {
     co_await platform::seconds(BLADE_LANDS);
     if (cut < cutsNeeded) {
         // Extra cuts of a rig with too few notches add none (check-content asks for enough).
-        if (cut >= 1 && static_cast<std::size_t>(cut) <= marks.size()) setActive(marks[std::size_t(cut) - 1].get(), true);
+        if (cut >= 1 && static_cast<std::size_t>(cut) <= marks.size())
+            setActive(marks[std::size_t(cut) - 1].get(), true);
         co_return;
     }
     setActive(log.get(), false);

@@ -31,7 +31,7 @@ public:
     bool once = true;               // the first playing frame is still to come
     int packagesDelivered = 0;
     float SPEED = 150.0f;
-    std::string lastStop;           // the name of the stop delivered last
+    std::string lastStop;  // the name of the stop delivered last
 
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;

@@ -120,7 +120,8 @@ void Mow::ChangeMower() {
     // The first three mowers share one model with separate wheels; the others are
     // one colour all over.
     if (m <= 2)
-        dressVehicle(object(), "Meshes/Mower0", {{2, "Materials/mower" + number}, {3, "Materials/mowerWheels" + number}});
+        dressVehicle(object(), "Meshes/Mower0",
+                     {{2, "Materials/mower" + number}, {3, "Materials/mowerWheels" + number}});
     else
         dressVehicle(object(), "Meshes/Mower1", {{2, "Materials/mower" + number}, {3, "Materials/mower" + number}});
 }

@@ -29,11 +29,11 @@ public:
 
     // The job's state, for anyone to read.
     int grassCuted = 0;
-    int grassCount = -1;             // counted at start, from −1
-    platform::Vector3 newPosition;   // the last steering target, at the mower's height
+    int grassCount = -1;            // counted at start, from −1
+    platform::Vector3 newPosition;  // the last steering target, at the mower's height
     float SPEED = 90.0f;
-    bool once = true;                // the first playing frame is still to come
-    bool failed = false;             // a flower was touched
+    bool once = true;     // the first playing frame is still to come
+    bool failed = false;  // a flower was touched
 
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;

@@ -32,7 +32,7 @@ public:
     int fingerID = 0;      // the pointer asked about interface elements
     bool rotated = false;  // the front phase is over and the fence has turned
     int painted = 0;
-    int planesCount = 0;   // counted at scene start
+    int planesCount = 0;  // counted at scene start
     platform::Handle<platform::BoxCollider> boxCollider;
 
     void declareFields(platform::FieldDeclarations& fields) override;

@@ -73,8 +73,10 @@ void Regal::onFrame() {
         once = false;
         return;
     }
-    if (platform::touchCount() > 0 || platform::primaryButtonHeld()) press();
-    else if (activatedCan != -1) release();
+    if (platform::touchCount() > 0 || platform::primaryButtonHeld())
+        press();
+    else if (activatedCan != -1)
+        release();
 }
 
 void Regal::press() {
@@ -134,8 +136,10 @@ void Regal::release() {
     const std::size_t slot = contains(can->name(), "Mat") ? 1 : 0;
     const auto colour =
         renderer != nullptr && slot < renderer->materials().size() ? renderer->materials()[slot] : nullptr;
-    if (colour != nullptr && contains(colour->name(), canColors[static_cast<std::size_t>(place)])) rightPlacement();
-    else wrongPlacement();
+    if (colour != nullptr && contains(colour->name(), canColors[static_cast<std::size_t>(place)]))
+        rightPlacement();
+    else
+        wrongPlacement();
 }
 
 void Regal::rightPlacement() {

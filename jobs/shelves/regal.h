@@ -47,16 +47,16 @@ public:
 
     // Set in the scene.
     std::vector<platform::Handle<platform::Object>> cans;
-    std::vector<std::string> canColors;  // the colour name of each place
+    std::vector<std::string> canColors;         // the colour name of each place
     platform::Handle<platform::Object> system;  // the confetti
 
     // The job's state, for anyone to read.
-    int activatedCan = -1;           // the selected can; -1: none
-    std::vector<bool> cansInRegal;   // per can: on a place of its colour
-    int fingerID = -1;               // the pointer asked about interface elements
-    bool once = true;                // the first playing frame is still to come
-    int lastTimeInRegal = 0;         // the placed count the success sound played for
-    bool vibrationTrig = true;       // re-armed by every held frame
+    int activatedCan = -1;          // the selected can; -1: none
+    std::vector<bool> cansInRegal;  // per can: on a place of its colour
+    int fingerID = -1;              // the pointer asked about interface elements
+    bool once = true;               // the first playing frame is still to come
+    int lastTimeInRegal = 0;        // the placed count the success sound played for
+    bool vibrationTrig = true;      // re-armed by every held frame
 
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;

@@ -69,7 +69,8 @@ std::vector<nlohmann::json> named(const std::vector<nlohmann::json>& lines, cons
 
 TEST(RunCommand, ANewPlayerBootsIntoLevelOneWithItsMusicAndBothServices) {
     TemporaryDirectory dir;
-    const auto r = chorechamp("run --headless --frames 30 --data-dir " + dir.path() + " --trace " + dir.path() + "/t.jsonl");
+    const auto r =
+        chorechamp("run --headless --frames 30 --data-dir " + dir.path() + " --trace " + dir.path() + "/t.jsonl");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto lines = traceLines(dir.path() + "/t.jsonl");
     const auto scenes = named(lines, "scene.loaded");
@@ -81,7 +82,8 @@ TEST(RunCommand, ANewPlayerBootsIntoLevelOneWithItsMusicAndBothServices) {
     EXPECT_EQ(music[0]["object"], "GameManager");
     EXPECT_EQ(music[0]["clip"], "Sounds/background1");
     std::vector<std::string> calls;
-    for (const auto& e : named(lines, "sdk")) calls.push_back(e["sdk"].get<std::string>() + "." + e["call"].get<std::string>());
+    for (const auto& e : named(lines, "sdk"))
+        calls.push_back(e["sdk"].get<std::string>() + "." + e["call"].get<std::string>());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "analytics.initialise"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "social.initialise"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "social.activateApp"), calls.end());
@@ -140,7 +142,8 @@ TEST(RunCommand, ARecordedMenuSessionOpensTheShopTogglesSoundsAndStartsPlay) {
     EXPECT_EQ(texts, (std::vector<std::string>{"AXES"}));
     std::vector<std::string> progressions;
     for (const auto& e : named(lines, "sdk"))
-        if (e["call"] == "progression") progressions.push_back(e["status"].get<std::string>() + " " + e["progression"].get<std::string>());
+        if (e["call"] == "progression")
+            progressions.push_back(e["status"].get<std::string>() + " " + e["progression"].get<std::string>());
     EXPECT_EQ(progressions, (std::vector<std::string>{"start Level1"}));
     EXPECT_EQ(named(lines, "audio.stop").size(), 1u) << "the music stops once, when sounds go off";
     const auto shown = chorechamp("save show " + dir.path() + "/gamesave.save");
@@ -150,20 +153,23 @@ TEST(RunCommand, ARecordedMenuSessionOpensTheShopTogglesSoundsAndStartsPlay) {
 
 TEST(CheckContent, NamesEachProblemWithItsSceneAndPlace) {
     // Scenes that hold a HUD but no job, and no generated art at all.
-    const auto r = chorechamp("check-content --content " CHORECHAMP_FIXTURES "/hud_content --content " CHORECHAMP_SOURCE_CONTENT);
+    const auto r =
+        chorechamp("check-content --content " CHORECHAMP_FIXTURES "/hud_content --content " CHORECHAMP_SOURCE_CONTENT);
     EXPECT_EQ(r.exitCode, 1);
-    for (const char* expected : {"Level1: Choop: a chop scene needs a live chop job",
-                                 "Level7: Mow: a mowing scene needs a live mowing job",
-                                 "Level3: Main Camera: no active camera tagged MainCamera",
-                                 "resources: Meshes/ax0: missing mesh", "resources: UI/mower5: missing sprite"})
+    for (const char* expected :
+         {"Level1: Choop: a chop scene needs a live chop job", "Level7: Mow: a mowing scene needs a live mowing job",
+          "Level3: Main Camera: no active camera tagged MainCamera", "resources: Meshes/ax0: missing mesh",
+          "resources: UI/mower5: missing sprite"})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out.substr(0, 2000);
 }
 
 TEST(CheckContent, FindsAnObjectCopiedFromSceneToSceneButNotALineThatPlacesAPrefab) {
-    const auto r = chorechamp("check-content --content " CHORECHAMP_FIXTURES "/copied_content --content " CHORECHAMP_SOURCE_CONTENT);
+    const auto r = chorechamp("check-content --content " CHORECHAMP_FIXTURES
+                              "/copied_content --content " CHORECHAMP_SOURCE_CONTENT);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("Level2: objects[2].children[0]: the same object as Level1 objects[1]: make it a prefab both place"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Level2: objects[2].children[0]: the same object as Level1 objects[1]: make it a prefab both place"),
+        std::string::npos)
         << r.out.substr(0, 2000);
     EXPECT_EQ(r.out.find("the same object as Level1 objects[2]"), std::string::npos) << "the tree is only placed";
 }
@@ -171,8 +177,9 @@ TEST(CheckContent, FindsAnObjectCopiedFromSceneToSceneButNotALineThatPlacesAPref
 TEST(SaveCommand, SetThenShowGivesTheTenFieldsAsWritten) {
     TemporaryDirectory dir;
     const std::string file = dir.path() + "/gamesave.save";
-    ASSERT_EQ(chorechamp("save set " + file + " currentLevel=12 money=2147483647 disableVib=true currentCar=3 "
-                                              "axesOwned=1101000 carsOwned=111100011 mowersOwned=")
+    ASSERT_EQ(chorechamp("save set " + file +
+                         " currentLevel=12 money=2147483647 disableVib=true currentCar=3 "
+                         "axesOwned=1101000 carsOwned=111100011 mowersOwned=")
                   .exitCode,
               0);
     // A second set starts from what the file holds.
@@ -255,9 +262,11 @@ TEST(RunCommand, InputThatIsNotAScriptIsRefusedNamingTheFileAndLine) {
     TemporaryDirectory dir;
     const std::string input = dir.path() + "/input.jsonl";
     std::filesystem::create_directory(dir.path() + "/recordings");
-    std::ofstream(dir.path() + "/held.jsonl") << "{\"frame\": 1}\n\n{\"frame\": 3, \"mouse\": {\"held\": 5, \"x\": 1, \"y\": 2}}\n";
+    std::ofstream(dir.path() + "/held.jsonl")
+        << "{\"frame\": 1}\n\n{\"frame\": 3, \"mouse\": {\"held\": 5, \"x\": 1, \"y\": 2}}\n";
     std::ofstream(dir.path() + "/id.jsonl") << "{\"frame\": 1, \"touches\": [{\"id\": \"one\", \"x\": 1, \"y\": 2}]}\n";
-    std::ofstream(dir.path() + "/long.jsonl") << "{\"frame\": 1}\n{\"frame\": 2, \"pause\": true}" << std::string(70000, ' ') << "\n";
+    std::ofstream(dir.path() + "/long.jsonl")
+        << "{\"frame\": 1}\n{\"frame\": 2, \"pause\": true}" << std::string(70000, ' ') << "\n";
     const std::string run = "run --headless --frames 2 --data-dir " + dir.path() + " --input ";
     const struct {
         std::string arguments;
@@ -274,9 +283,10 @@ TEST(RunCommand, InputThatIsNotAScriptIsRefusedNamingTheFileAndLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const auto r = c.piped ? shell("cat /dev/zero | timeout 60 " + std::string(CHORECHAMP_BINARY) + " " +
-                                       c.arguments + " 2>&1")
-                               : chorechampWithin(c.arguments);
+        const auto r =
+            c.piped
+                ? shell("cat /dev/zero | timeout 60 " + std::string(CHORECHAMP_BINARY) + " " + c.arguments + " 2>&1")
+                : chorechampWithin(c.arguments);
         EXPECT_EQ(r.exitCode, 1) << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("json.exception"), std::string::npos) << r.out;
@@ -292,7 +302,8 @@ TEST(RunCommand, ATraceCutOffByAFullDiskIsSaidOnceAndTheRunExits1) {
     TemporaryDirectory dir;
     const auto r = chorechamp("run --headless --frames 120 --data-dir " + dir.path() + " --trace /dev/full");
     EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_EQ(occurrences(r.out, "the trace file /dev/full could not be written (No space left on device)"), 1u) << r.out;
+    EXPECT_EQ(occurrences(r.out, "the trace file /dev/full could not be written (No space left on device)"), 1u)
+        << r.out;
     EXPECT_NE(r.out.find("ran 120 frames"), std::string::npos) << "the game itself played on: " << r.out;
 }
 

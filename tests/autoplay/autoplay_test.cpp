@@ -37,7 +37,8 @@ struct Progress {
 };
 
 std::vector<Progress> progressLines(const std::string& out) {
-    static const std::regex LINE(R"(level (\d+)  (.+?) +(finished|failed|stuck) +(\d+) frames +([0-9.]+) s  coins (\d+))");
+    static const std::regex LINE(
+        R"(level (\d+)  (.+?) +(finished|failed|stuck) +(\d+) frames +([0-9.]+) s  coins (\d+))");
     std::vector<Progress> lines;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), LINE); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
@@ -68,7 +69,7 @@ TEST_P(AutoplayLevel, EndsAsAskedThroughTheRealInputAndSavesTheFinish) {
     const std::string level = std::to_string(c.level);
 
     const auto run = chorechamp("autoplay --levels " + level + "-" + level + (c.fail ? " --fail" : "") +
-                                  " --data-dir " + dir.path() + " --trace " + trace);
+                                " --data-dir " + dir.path() + " --trace " + trace);
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
     // A lost attempt first when asked for one, then the finish; only a finish pays.
@@ -111,8 +112,8 @@ TEST_P(AutoplayLevel, EndsAsAskedThroughTheRealInputAndSavesTheFinish) {
 INSTANTIATE_TEST_SUITE_P(Jobs, AutoplayLevel,
                          testing::Values(Case{1, "chop logs", false}, Case{22, "chop logs", false},
                                          Case{2, "delivery", false}, Case{23, "delivery", false},
-                                         Case{7, "mowing", false}, Case{28, "mowing", false},
-                                         Case{7, "mowing", true}, Case{28, "mowing", true}),
+                                         Case{7, "mowing", false}, Case{28, "mowing", false}, Case{7, "mowing", true},
+                                         Case{28, "mowing", true}),
                          describe);
 
 // Without --fail, or on a job that cannot be lost, nothing is lost on purpose.

@@ -23,7 +23,8 @@ using testing_support::TemporaryDirectory;
 // process, which LeakSanitizer would report.
 steering_testing::CommandResult inWindow(const std::string& arguments) {
     return steering_testing::runChorechamp(
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " + std::string(CHORECHAMP_BINARY),
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
+            std::string(CHORECHAMP_BINARY),
         "autoplay --in-window --window 270x480 " + arguments);
 }
 
@@ -64,9 +65,9 @@ TEST(AutoplayInWindow, LosesEachLosableJobWithTheMouseThenFinishesIt) {
     TemporaryDirectory dir;
     const auto run = inWindow("--levels 3-7 --fail --data-dir " + dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const std::vector<std::pair<int, std::string>> expected{
-        {3, "failed"}, {3, "finished"}, {4, "failed"}, {4, "finished"}, {5, "finished"},
-        {6, "failed"}, {6, "finished"}, {7, "failed"}, {7, "finished"}};
+    const std::vector<std::pair<int, std::string>> expected{{3, "failed"},   {3, "finished"}, {4, "failed"},
+                                                            {4, "finished"}, {5, "finished"}, {6, "failed"},
+                                                            {6, "finished"}, {7, "failed"},   {7, "finished"}};
     EXPECT_EQ(results(run.out), expected) << run.out;
 }
 

@@ -60,14 +60,14 @@ TEST_P(AutoplayJob, PlaysTheLevelToTheEndAskedForThroughTheScreen) {
     const std::string trace = dir.path() + "/trace.jsonl";
     const std::string levels = std::to_string(c.level) + "-" + std::to_string(c.level);
 
-    const auto run = steering_testing::runChorechamp(
-        CHORECHAMP_BINARY, "autoplay --levels " + levels + (c.fail ? " --fail" : "") + " --data-dir " + dir.path() +
-                               " --trace " + trace);
+    const auto run =
+        steering_testing::runChorechamp(CHORECHAMP_BINARY, "autoplay --levels " + levels + (c.fail ? " --fail" : "") +
+                                                               " --data-dir " + dir.path() + " --trace " + trace);
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
     const bool loses = c.fail && c.losable;
-    const std::vector<std::string> endings = loses ? std::vector<std::string>{"failed", "finished"}
-                                                   : std::vector<std::string>{"finished"};
+    const std::vector<std::string> endings =
+        loses ? std::vector<std::string>{"failed", "finished"} : std::vector<std::string>{"finished"};
     const auto lines = progressOf(run.out);
     ASSERT_EQ(lines.size(), endings.size()) << run.out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -96,8 +96,8 @@ TEST_P(AutoplayJob, PlaysTheLevelToTheEndAskedForThroughTheScreen) {
             EXPECT_NE(e["object"].get<std::string>().find(c.pressed), std::string::npos) << e.dump();
         }
     }
-    const std::vector<std::string> shown = loses ? std::vector<std::string>{"TRY AGAIN", "NEXT JOB"}
-                                                 : std::vector<std::string>{"NEXT JOB"};
+    const std::vector<std::string> shown =
+        loses ? std::vector<std::string>{"TRY AGAIN", "NEXT JOB"} : std::vector<std::string>{"NEXT JOB"};
     EXPECT_EQ(endScreens, shown);
     EXPECT_GT(presses, 0u) << "the player never touched the scene";
 }
@@ -112,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{4, "inspection", false, true, "button"}, Case{25, "inspection", false, true, "button"},
                     Case{4, "inspection", true, true, "button"}, Case{25, "inspection", true, true, "button"},
                     Case{5, "painting", false, false, "Plane"}, Case{26, "painting", false, false, "Plane"},
-                    Case{5, "painting", true, false, "Plane"},
-                    Case{6, "shelves", false, true, "can"}, Case{27, "shelves", false, true, "can"},
-                    Case{6, "shelves", true, true, "can"}, Case{27, "shelves", true, true, "can"}),
+                    Case{5, "painting", true, false, "Plane"}, Case{6, "shelves", false, true, "can"},
+                    Case{27, "shelves", false, true, "can"}, Case{6, "shelves", true, true, "can"},
+                    Case{27, "shelves", true, true, "can"}),
     [](const auto& row) { return "Level" + std::to_string(row.param.level) + (row.param.fail ? "Fail" : ""); });
 
 }  // namespace

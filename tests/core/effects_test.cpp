@@ -166,9 +166,8 @@ std::vector<json> touchFeedback(TestGame& game) {
 
 json pulse(long milliseconds) { return {{"event", "vibrate"}, {"milliseconds", milliseconds}}; }
 // A 25 ms wait, then six 25 ms pulses with 25 ms pauses between: 300 ms, played once.
-const json SUCCESS_PATTERN = {{"event", "vibrate.pattern"},
-                              {"durations", {25, 25, 25, 25, 25, 25, 25, 25, 25, 25, 25, 25}},
-                              {"repeat", -1}};
+const json SUCCESS_PATTERN = {
+    {"event", "vibrate.pattern"}, {"durations", {25, 25, 25, 25, 25, 25, 25, 25, 25, 25, 25, 25}}, {"repeat", -1}};
 json systemHaptic(const char* type) { return {{"event", "haptic"}, {"type", type}}; }
 
 TEST(HapticCue, VibratesOnAndroidGivesTheSystemFeedbackOnIosAndNothingOnWindows) {
@@ -193,7 +192,10 @@ TEST(HapticCue, VibratesOnAndroidGivesTheSystemFeedbackOnIosAndNothingOnWindows)
         {"iPadOS 17.2", false, AndroidVibration::pulse(20), HapticFeedback::Success, {systemHaptic("Success")}},
         {WINDOWS, false, AndroidVibration::success(), HapticFeedback::Success, {}},
         {WINDOWS, false, AndroidVibration::pulse(35), HapticFeedback::ImpactLight, {}},
-        {"Windows Subsystem for Android 2311", false, AndroidVibration::pulse(35), HapticFeedback::ImpactLight,
+        {"Windows Subsystem for Android 2311",
+         false,
+         AndroidVibration::pulse(35),
+         HapticFeedback::ImpactLight,
          {pulse(35)}},
         {ANDROID, true, AndroidVibration::success(), HapticFeedback::Success, {}},
         {ANDROID, true, AndroidVibration::pulse(55), HapticFeedback::Failure, {}},

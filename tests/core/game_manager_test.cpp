@@ -23,8 +23,8 @@ using core_tests::clipSet;
 using core_tests::enabledSet;
 using core_tests::GameOnSave;
 using core_tests::MUSIC_PLAYER;
-using core_tests::playerSave;
 using core_tests::played;
+using core_tests::playerSave;
 using core_tests::stopped;
 using core_tests::TestGame;
 using core_tests::TestGameOptions;
@@ -95,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelRotation,
                                            LevelCase{14, 14, 7}, LevelCase{17, 17, 3}, LevelCase{28, 28, 7},
                                            LevelCase{29, 1, 1}, LevelCase{35, 7, 7}, LevelCase{57, 1, 1},
                                            // 999 999 = 28 * 35 714 + 7
-                                           LevelCase{1'000'000, 8, 1},
-                                           LevelCase{28'000'000, 28, 7},
+                                           LevelCase{1'000'000, 8, 1}, LevelCase{28'000'000, 28, 7},
                                            // 2 147 483 646 = 28 * 76 695 844 + 14
                                            LevelCase{std::numeric_limits<std::int32_t>::max(), 15, 1}),
                          [](const auto& level) { return "Level" + std::to_string(level.param.level); });
@@ -106,9 +105,9 @@ TEST(PictureSize, OnlyADescriptionNamingAndroidAsksForASmallerPicture) {
         const char* system;
         bool android;
     };
-    for (const Case c : {Case{"Android OS 14 / API-34", true}, Case{"Pixel 8; Android 14", true},
-                         Case{"iOS 17.2", false}, Case{"Windows 11  (10.0.22631) 64bit", false},
-                         Case{"Mac OS X 14.2", false}}) {
+    for (const Case c :
+         {Case{"Android OS 14 / API-34", true}, Case{"Pixel 8; Android 14", true}, Case{"iOS 17.2", false},
+          Case{"Windows 11  (10.0.22631) 64bit", false}, Case{"Mac OS X 14.2", false}}) {
         SCOPED_TRACE(c.system);
         TestGameOptions options = android1080x2340();
         options.operatingSystem = c.system;
@@ -149,8 +148,8 @@ TEST(BackgroundMusic, ChangesTrackOnlyWhenANewLevelIsOpened) {
     EXPECT_EQ(audioOn(game, MUSIC_PLAYER),
               (std::vector<json>{clipSet(game, "Sounds/background6"), played(game, "Sounds/background6")}));
     Singleton& manager = *Singleton::Instance();
-    for (const Opening o : {Opening{6, 0}, Opening{7, 7}, Opening{7, 0}, Opening{7, 0}, Opening{8, 1},
-                            Opening{36, 1}}) {
+    for (const Opening o :
+         {Opening{6, 0}, Opening{7, 7}, Opening{7, 0}, Opening{7, 0}, Opening{8, 1}, Opening{36, 1}}) {
         SCOPED_TRACE("level " + std::to_string(o.level));
         game.clearTrace();
         manager.currentLevel = o.level;
@@ -158,8 +157,9 @@ TEST(BackgroundMusic, ChangesTrackOnlyWhenANewLevelIsOpened) {
         game.step(2);
         EXPECT_EQ(scenes(game, "scene.loaded").size(), 1u);
         const std::string track = "Sounds/background" + std::to_string(o.newTrack);
-        EXPECT_EQ(audioOn(game, MUSIC_PLAYER),
-                  (o.newTrack == 0 ? std::vector<json>{} : std::vector<json>{clipSet(game, track), played(game, track)}));
+        EXPECT_EQ(
+            audioOn(game, MUSIC_PLAYER),
+            (o.newTrack == 0 ? std::vector<json>{} : std::vector<json>{clipSet(game, track), played(game, track)}));
     }
 }
 
@@ -242,7 +242,8 @@ TEST(SceneStart, TheGameManagersSceneCapsTheFrameRateThenStartsTheAnalyticsOnce)
     std::vector<std::string> setUp;
     for (const auto& e : events) {
         if (e["event"] == "frameRate.set") setUp.push_back("frame rate " + e["fps"].dump());
-        if (e["event"] == "sdk" && e["sdk"] == "analytics") setUp.push_back("analytics " + e["call"].get<std::string>());
+        if (e["event"] == "sdk" && e["sdk"] == "analytics")
+            setUp.push_back("analytics " + e["call"].get<std::string>());
     }
     EXPECT_EQ(setUp, (std::vector<std::string>{"frame rate 60", "analytics initialise"}));
     EXPECT_EQ(game.world().targetFrameRate(), 60);

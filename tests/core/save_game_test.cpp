@@ -91,7 +91,7 @@ void expectSameValues(const Save& actual, const Save& expected) {
 
 // The files in a directory whose names start with prefix, with their contents.
 std::map<std::string, std::vector<std::uint8_t>> filesStartingWith(const std::string& directory,
-                                                                 const std::string& prefix) {
+                                                                   const std::string& prefix) {
     std::map<std::string, std::vector<std::uint8_t>> found;
     for (const auto& entry : fs::directory_iterator(directory)) {
         const std::string name = entry.path().filename().string();
@@ -153,13 +153,23 @@ TEST(Loading, OwnedListsOfSixOrFewerEntriesFillUpToSevenAndLongerOnesStayAsStore
 TEST(Saving, TheTenValuesGoToTheFileAndComeBackInTheNextRun) {
     // No two numbers alike and every value changed between the stored and the saved
     // record, so a field saved from or loaded into the wrong place shows.
-    const Save stored{.currentLevel = 12, .money = 345, .disableVib = true, .disableSound = false,
-                      .currentAx = 2, .currentCar = 3, .currentMower = 1,
+    const Save stored{.currentLevel = 12,
+                      .money = 345,
+                      .disableVib = true,
+                      .disableSound = false,
+                      .currentAx = 2,
+                      .currentCar = 3,
+                      .currentMower = 1,
                       .axesOwned = {true, false, true, false, false, false, false},
                       .carsOwned = {true, false, false, true, false, false, false},
                       .mowersOwned = {true, true, false, false, false, false, false, false}};
-    const Save changed{.currentLevel = 13, .money = 395, .disableVib = false, .disableSound = true,
-                       .currentAx = 4, .currentCar = 6, .currentMower = 5,
+    const Save changed{.currentLevel = 13,
+                       .money = 395,
+                       .disableVib = false,
+                       .disableSound = true,
+                       .currentAx = 4,
+                       .currentCar = 6,
+                       .currentMower = 5,
                        .axesOwned = {true, false, true, false, true, false, false},
                        .carsOwned = {true, false, false, true, false, false, true},
                        .mowersOwned = {true, true, false, false, false, true, false, false}};
@@ -211,7 +221,8 @@ std::vector<Unreadable> unreadableFiles() {
     return {
         {"text", {'h', 'e', 'l', 'l', 'o', '\n'}},
         {"an empty file", {}},
-        {"a save cut off halfway", std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2))},
+        {"a save cut off halfway",
+         std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2))},
         {"a stream whose root is not a Save", notASave()},
     };
 }
@@ -309,8 +320,7 @@ public:
     RenameFails() {
         calls_ = {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
                   [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
-                  [](int fd) { return ::fsync(fd); },
-                  [](int fd) { return ::close(fd); },
+                  [](int fd) { return ::fsync(fd); }, [](int fd) { return ::close(fd); },
                   [](const char*, const char*) {
                       errno = EIO;
                       return -1;
@@ -462,7 +472,8 @@ TEST(Loading, AFifoInThePlaceOfTheSaveIsPutAsideWithoutWaitingForAWriter) {
     // Put aside as it is (reading it here would block as well).
     std::size_t fifos = 0;
     for (const auto& entry : fs::directory_iterator(directory.path()))
-        fifos += entry.path().filename().string().starts_with("gamesave.save.unreadable-") && fs::is_fifo(entry.status());
+        fifos +=
+            entry.path().filename().string().starts_with("gamesave.save.unreadable-") && fs::is_fifo(entry.status());
     EXPECT_EQ(fifos, 1u);
 
     Singleton::Instance()->SaveGame();

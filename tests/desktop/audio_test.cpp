@@ -15,7 +15,9 @@
 
 namespace {
 
-platform::AudioSource& source(const char* name) { return *platform::findObject(name)->getComponent<platform::AudioSource>(); }
+platform::AudioSource& source(const char* name) {
+    return *platform::findObject(name)->getComponent<platform::AudioSource>();
+}
 
 // The sound fixture scene with the speakers following it, as the front end runs them.
 struct SoundScene {
@@ -35,8 +37,9 @@ struct SoundScene {
     std::size_t sounding() const { return audio ? audio->soundingCount() : 0; }
 
     std::unique_ptr<desktop::AudioOutput> audio;
-    testing_support::TestGame game{{.firstScene = "desktop_sounds",
-                                    .contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR}}};
+    testing_support::TestGame game{
+        {.firstScene = "desktop_sounds",
+         .contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR}}};
 };
 
 struct Step {
@@ -61,16 +64,17 @@ TEST_P(Speakers, FollowTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Speakers,
-    ::testing::Values(Step{"nothing happens", [](auto&) {}, true},
-                      Step{"stop", [](auto&) { source("Effects").stop(); }, false},
-                      Step{"disable", [](auto&) { source("Effects").setEnabled(false); }, false},
-                      Step{"a new clip", [](auto&) { source("Effects").setClip(platform::load<platform::AudioClip>("Sounds/Chop0")); }, false},
-                      Step{"played again", [](auto&) { source("Effects").play(); }, true},
-                      Step{"its object hidden", [](auto&) { platform::findObject("Effects")->setActive(false); }, false},
-                      Step{"its object destroyed", [](auto&) { platform::destroy(*platform::findObject("Effects")); }, false},
-                      // Headless frames take no real time: the clip is still coming out.
-                      Step{"the clip's time is over",
-                           [](SoundScene& s) { s.game.step(long(source("Effects").clip()->duration() * 60) + 2); }, false}),
+    ::testing::Values(
+        Step{"nothing happens", [](auto&) {}, true}, Step{"stop", [](auto&) { source("Effects").stop(); }, false},
+        Step{"disable", [](auto&) { source("Effects").setEnabled(false); }, false},
+        Step{"a new clip",
+             [](auto&) { source("Effects").setClip(platform::load<platform::AudioClip>("Sounds/Chop0")); }, false},
+        Step{"played again", [](auto&) { source("Effects").play(); }, true},
+        Step{"its object hidden", [](auto&) { platform::findObject("Effects")->setActive(false); }, false},
+        Step{"its object destroyed", [](auto&) { platform::destroy(*platform::findObject("Effects")); }, false},
+        // Headless frames take no real time: the clip is still coming out.
+        Step{"the clip's time is over",
+             [](SoundScene& s) { s.game.step(long(source("Effects").clip()->duration() * 60) + 2); }, false}),
     [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(Speakers, MusicLoopsPastTheEndOfItsClip) {

@@ -92,8 +92,10 @@ TEST_P(BigLabel, StandsApartFromWhatIsAroundIt) {
     game.step(3);  // boot, the level scene, its first frame
     if (c.screen != Screen::Menu) {
         game.tapOn("TapToPlayButton");
-        if (c.screen == Screen::Finish) chorechamp::HUD::Instance()->LevelFinished();
-        else chorechamp::HUD::Instance()->GameOver();
+        if (c.screen == Screen::Finish)
+            chorechamp::HUD::Instance()->LevelFinished();
+        else
+            chorechamp::HUD::Instance()->GameOver();
         game.step(61);  // the end screen comes a second later
     }
     engine::World& world = game.world();
@@ -104,7 +106,9 @@ TEST_P(BigLabel, StandsApartFromWhatIsAroundIt) {
     ASSERT_NE(label, nullptr);
     auto* text = label->getComponent<platform::Text>();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), c.screen == Screen::Menu ? "TAP TO PLAY" : c.screen == Screen::Finish ? "NEXT JOB" : "TRY AGAIN");
+    EXPECT_EQ(text->text(), c.screen == Screen::Menu     ? "TAP TO PLAY"
+                            : c.screen == Screen::Finish ? "NEXT JOB"
+                                                         : "TRY AGAIN");
     const Rgba ink{std::uint8_t(std::lround(text->color[0] * 255)), std::uint8_t(std::lround(text->color[1] * 255)),
                    std::uint8_t(std::lround(text->color[2] * 255)), 255};
 
@@ -141,8 +145,9 @@ TEST_P(BigLabel, StandsApartFromWhatIsAroundIt) {
     ASSERT_GT(ratios.size(), 300u) << "the label hardly shows on " << nameOf(c);
     std::sort(ratios.begin(), ratios.end());
     const auto below = std::lower_bound(ratios.begin(), ratios.end(), 4.5) - ratios.begin();
-    EXPECT_EQ(below, 0) << nameOf(c) << ": " << below << " of " << ratios.size() << " pixels around the glyphs under 4.5:1; lowest "
-                        << ratios.front() << ":1, median " << ratios[ratios.size() / 2] << ":1";
+    EXPECT_EQ(below, 0) << nameOf(c) << ": " << below << " of " << ratios.size()
+                        << " pixels around the glyphs under 4.5:1; lowest " << ratios.front() << ":1, median "
+                        << ratios[ratios.size() / 2] << ":1";
 }
 
 std::vector<Case> everyScreen() {
@@ -150,7 +155,8 @@ std::vector<Case> everyScreen() {
     // Grouped by shape, so the window is opened once per shape in a run of them all.
     for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2340}})
         for (int level = 1; level <= 7; ++level)
-            for (Screen screen : {Screen::Menu, Screen::Finish, Screen::Failure}) cases.push_back({level, screen, width, height});
+            for (Screen screen : {Screen::Menu, Screen::Finish, Screen::Failure})
+                cases.push_back({level, screen, width, height});
     return cases;
 }
 

@@ -26,14 +26,15 @@ TEST_P(Cues, LastAsLongAsTheFeedbackWithinBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Cues,
-    ::testing::Values(CueCase{R"({"event": "vibrate", "milliseconds": 55})", 0.1},
-                      CueCase{R"({"event": "vibrate", "milliseconds": 200})", 0.2},
-                      CueCase{R"({"event": "vibrate", "milliseconds": 1000})", 0.3},
-                      CueCase{R"({"event": "vibrate.pattern", "durations": [0, 25, 25, 25, 25, 25, 25, 25], "repeat": -1})", 0.175},
-                      CueCase{R"({"event": "haptic", "type": "ImpactLight"})", 0.12},
-                      CueCase{R"({"event": "haptic", "type": "Success"})", 0.25},
-                      CueCase{R"({"event": "haptic", "type": "Failure"})", 0.3},
-                      CueCase{R"({"event": "audio.play", "clip": "Sounds/Tap"})", std::nullopt}),
+    ::testing::Values(
+        CueCase{R"({"event": "vibrate", "milliseconds": 55})", 0.1},
+        CueCase{R"({"event": "vibrate", "milliseconds": 200})", 0.2},
+        CueCase{R"({"event": "vibrate", "milliseconds": 1000})", 0.3},
+        CueCase{R"({"event": "vibrate.pattern", "durations": [0, 25, 25, 25, 25, 25, 25, 25], "repeat": -1})", 0.175},
+        CueCase{R"({"event": "haptic", "type": "ImpactLight"})", 0.12},
+        CueCase{R"({"event": "haptic", "type": "Success"})", 0.25},
+        CueCase{R"({"event": "haptic", "type": "Failure"})", 0.3},
+        CueCase{R"({"event": "audio.play", "clip": "Sounds/Tap"})", std::nullopt}),
     [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(Cues, GlowFadesOutOverTheCueAndThenIsGone) {

@@ -22,7 +22,8 @@ struct Result {
 std::string absentDisplay() {
     for (int n = 73;; ++n) {
         const std::string number = std::to_string(n);
-        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) && !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+            !std::filesystem::exists("/tmp/.X" + number + "-lock"))
             return ":" + number;
     }
 }
@@ -35,7 +36,8 @@ Result withoutDisplay(const std::string& arguments, bool renders = false, const 
     const std::string said = directory.path() + "/said.txt";
     const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + display + " " +
                                     std::string(renders ? "ASAN_OPTIONS=detect_leaks=0 " : "") + CHORECHAMP_BINARY +
-                                    " " + arguments + " >" + said + " 2>&1").c_str());
+                                    " " + arguments + " >" + said + " 2>&1")
+                                       .c_str());
     const auto bytes = testing_support::readBytes(said);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(bytes.begin(), bytes.end())};
 }
@@ -60,9 +62,11 @@ TEST_P(NoDisplay, RunSaysSoAndExitsThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoDisplay,
-                         ::testing::Values(Run{"run --frames 1", false}, Run{"run --window 768x1024 --show-haptics", false},
+                         ::testing::Values(Run{"run --frames 1", false},
+                                           Run{"run --window 768x1024 --show-haptics", false},
                                            // With frames to play, so that a run that does start ends.
-                                           Run{"run --frames 1", true}, Run{"run --window 768x1024 --show-haptics --frames 1", true}),
+                                           Run{"run --frames 1", true},
+                                           Run{"run --window 768x1024 --show-haptics --frames 1", true}),
                          [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(AbsentDisplay, ABenchmarkAsksForOffscreenAndRunsThere) {
@@ -81,7 +85,8 @@ class Screenshot : public ::testing::TestWithParam<Shot> {};
 TEST_P(Screenshot, IsWrittenAtTheWindowsSize) {
     testing_support::TemporaryDirectory directory;
     const std::string file = directory.path() + "/shot.png";
-    const Result r = withoutDisplay(std::string("screenshot --level 3 --frames 2 ") + GetParam().options + " " + file, true);
+    const Result r =
+        withoutDisplay(std::string("screenshot --level 3 --frames 2 ") + GetParam().options + " " + file, true);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::string error;
     const auto picture = desktop::readPng(file, &error);
@@ -98,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Screenshot,
 TEST(Screenshot, WrongArgumentsExitTwoAndWriteNothing) {
     testing_support::TemporaryDirectory directory;
     const std::string file = directory.path() + "/shot.png";
-    for (const std::string& arguments : {"screenshot " + file, "screenshot --level 0 " + file, std::string("screenshot --level 1"),
-                                        "screenshot --level 1 --window 9 " + file}) {
+    for (const std::string& arguments :
+         {"screenshot " + file, "screenshot --level 0 " + file, std::string("screenshot --level 1"),
+          "screenshot --level 1 --window 9 " + file}) {
         const Result r = withoutDisplay(arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments << ": " << r.out;
         EXPECT_NE(r.out.find("usage"), std::string::npos) << arguments;

@@ -17,10 +17,10 @@ using platform::Vector2;
 
 struct MappingCase {
     const char* what;
-    ViewMapping mapping;  // window, drawable, game
-    Vector2 window;       // from the top-left, in window units
-    Vector2 game;         // from the bottom-left, in game pixels
-    bool onScreen = true; // a point beside the screen comes back at its edge
+    ViewMapping mapping;   // window, drawable, game
+    Vector2 window;        // from the top-left, in window units
+    Vector2 game;          // from the bottom-left, in game pixels
+    bool onScreen = true;  // a point beside the screen comes back at its edge
 };
 
 class WindowToGame : public ::testing::TestWithParam<MappingCase> {};
@@ -45,10 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"y flips, x stays", {540, 960, 540, 960, 540, 960}, {100, 200}, {100, 760}},
         MappingCase{"Android's lowered resolution", {540, 960, 540, 960, 378, 672}, {270, 480}, {189, 336}},
         MappingCase{"Android, near the top", {540, 960, 540, 960, 378, 672}, {100, 60}, {70, 630}},
-        MappingCase{"a scaled display has twice the pixels", {540, 960, 1080, 1920, 1080, 1920}, {270, 240}, {540, 1440}},
+        MappingCase{
+            "a scaled display has twice the pixels", {540, 960, 1080, 1920, 1080, 1920}, {270, 240}, {540, 1440}},
         MappingCase{"a widened window centres the screen", {1080, 960, 1080, 960, 540, 960}, {540, 480}, {270, 480}},
         MappingCase{"left edge of the centred screen", {1080, 960, 1080, 960, 540, 960}, {270, 0}, {0, 960}},
-        MappingCase{"the bar beside the screen keeps to its edge", {1080, 960, 1080, 960, 540, 960}, {100, 300}, {0, 660}, false},
+        MappingCase{"the bar beside the screen keeps to its edge",
+                    {1080, 960, 1080, 960, 540, 960},
+                    {100, 300},
+                    {0, 660},
+                    false},
         MappingCase{"a tablet window", {768, 1024, 768, 1024, 768, 1024}, {384, 256}, {384, 768}},
         MappingCase{"a shrunk window scales up", {270, 480, 270, 480, 540, 960}, {135, 120}, {270, 720}}),
     [](const auto& tested) { return "case" + std::to_string(tested.index); });
@@ -60,17 +65,14 @@ struct LetterboxCase {
 
 class Letterbox : public ::testing::TestWithParam<LetterboxCase> {};
 
-TEST_P(Letterbox, PictureFitsTheSurfaceWholeAndCentred) {
-    EXPECT_EQ(GetParam().mapping.letterbox(), GetParam().box);
-}
+TEST_P(Letterbox, PictureFitsTheSurfaceWholeAndCentred) { EXPECT_EQ(GetParam().mapping.letterbox(), GetParam().box); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Letterbox,
-    ::testing::Values(LetterboxCase{{540, 960, 540, 960, 540, 960}, {0, 0, 540, 960}},
-                      LetterboxCase{{540, 960, 540, 960, 378, 672}, {0, 0, 540, 960}},
-                      LetterboxCase{{1080, 960, 1080, 960, 540, 960}, {270, 0, 540, 960}},
-                      LetterboxCase{{540, 1200, 540, 1200, 540, 960}, {0, 120, 540, 960}},
-                      LetterboxCase{{540, 960, 1080, 1920, 540, 960}, {0, 0, 1080, 1920}}));
+INSTANTIATE_TEST_SUITE_P(Table, Letterbox,
+                         ::testing::Values(LetterboxCase{{540, 960, 540, 960, 540, 960}, {0, 0, 540, 960}},
+                                           LetterboxCase{{540, 960, 540, 960, 378, 672}, {0, 0, 540, 960}},
+                                           LetterboxCase{{1080, 960, 1080, 960, 540, 960}, {270, 0, 540, 960}},
+                                           LetterboxCase{{540, 1200, 540, 1200, 540, 960}, {0, 120, 540, 960}},
+                                           LetterboxCase{{540, 960, 1080, 1920, 540, 960}, {0, 0, 1080, 1920}}));
 
 // SDL events as the window delivers them.
 SDL_Event mouseButton(Uint32 type, int x, int y) {
@@ -168,7 +170,7 @@ TEST(PointerInput, EchoesOfTheOtherDeviceAreIgnored) {
 
 // After a resize the picture has bars beside it (or above and below): only the picture
 // takes input.
-const ViewMapping WIDENED{1080, 960, 1080, 960, 540, 960};  // picture at x 270 to 809
+const ViewMapping WIDENED{1080, 960, 1080, 960, 540, 960};     // picture at x 270 to 809
 const ViewMapping HEIGHTENED{540, 1200, 540, 1200, 540, 960};  // picture at y 120 to 1079 from the top
 
 struct BarCase {

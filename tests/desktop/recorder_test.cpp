@@ -61,11 +61,12 @@ TEST(InputRecorder, WhatItWritesReplaysFrameForFrame) {
     const std::string file = directory.path() + "/session.jsonl";
     {
         desktop::InputRecorder recorder(file);
-        for (std::size_t i = 0; i < SESSION.size(); ++i) recorder.record(long(i) + 1, SESSION[i].input, SESSION[i].pause);
+        for (std::size_t i = 0; i < SESSION.size(); ++i)
+            recorder.record(long(i) + 1, SESSION[i].input, SESSION[i].pause);
     }
     chorechamp::InputScript script = chorechamp::InputScript::read(file);
-    testing_support::TestGame game({.firstScene = "desktop_cubes",
-                                    .contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR}});
+    testing_support::TestGame game(
+        {.firstScene = "desktop_cubes", .contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR}});
     for (std::size_t i = 0; i < SESSION.size(); ++i) {
         const long frame = long(i) + 1;
         script.apply(game.world(), frame);
@@ -82,7 +83,8 @@ TEST(InputRecorder, WhatItWritesReplaysFrameForFrame) {
         EXPECT_EQ(got.pointer, want.pointer);
     }
     std::vector<std::pair<long, bool>> pauses;
-    for (const auto& e : game.events("application.pause")) pauses.emplace_back(e["frame"].get<long>(), e["paused"].get<bool>());
+    for (const auto& e : game.events("application.pause"))
+        pauses.emplace_back(e["frame"].get<long>(), e["paused"].get<bool>());
     EXPECT_EQ(pauses, (std::vector<std::pair<long, bool>>{{11, true}, {13, false}}));
 }
 

@@ -163,7 +163,8 @@ std::vector<platform::Vector3> surfacePoints(const platform::Object& object) {
     };
     const auto* holder = object.getComponent<platform::MeshHolder>();
     const auto* renderer = object.getComponent<platform::Renderer>();
-    if (holder != nullptr && holder->mesh() && renderer != nullptr && renderer->enabled() && !renderer->materials().empty()) {
+    if (holder != nullptr && holder->mesh() && renderer != nullptr && renderer->enabled() &&
+        !renderer->materials().empty()) {
         const engine::MeshData mesh = engine::readMeshData(*holder->mesh());
         for (std::size_t part = 0; part < mesh.submeshes.size() && part < renderer->materials().size(); ++part) {
             if (!renderer->materials()[part]) continue;
@@ -176,8 +177,10 @@ std::vector<platform::Vector3> surfacePoints(const platform::Object& object) {
             }
         }
     }
-    if (const auto* sprite = object.getComponent<platform::SpriteRenderer>(); sprite != nullptr && sprite->enabled() && sprite->sprite())
-        for (platform::Vector3 p : {platform::Vector3{0, 0, 0}, {-0.2f, -0.2f, 0}, {0.2f, 0.2f, 0}}) points.push_back(toWorld(p));
+    if (const auto* sprite = object.getComponent<platform::SpriteRenderer>();
+        sprite != nullptr && sprite->enabled() && sprite->sprite())
+        for (platform::Vector3 p : {platform::Vector3{0, 0, 0}, {-0.2f, -0.2f, 0}, {0.2f, 0.2f, 0}})
+            points.push_back(toWorld(p));
     return points;
 }
 
@@ -202,7 +205,8 @@ TEST_P(JobScene, ModelsAreDrawnWhereTheCameraSeesThem) {
     platform::Camera* camera = platform::mainCamera();
     ASSERT_NE(camera, nullptr);
     std::vector<platform::Object*> models;
-    world.tree().forEachRoot([&](const platform::Object& root) { collectModels(const_cast<platform::Object&>(root), models); });
+    world.tree().forEachRoot(
+        [&](const platform::Object& root) { collectModels(const_cast<platform::Object&>(root), models); });
     ASSERT_FALSE(models.empty()) << "the job shows no models";
 
     const Picture with = view().capture(world);
@@ -213,7 +217,8 @@ TEST_P(JobScene, ModelsAreDrawnWhereTheCameraSeesThem) {
         for (const auto& p : surfacePoints(*models[m])) {
             const auto s = camera->worldToScreenPoint(p);
             const auto [x, y] = place.at(s.x, s.y);
-            if (s.z > camera->nearClip() && x >= 1 && y >= 1 && x < with.width - 1 && y < with.height - 1) seen[m].emplace_back(x, y);
+            if (s.z > camera->nearClip() && x >= 1 && y >= 1 && x < with.width - 1 && y < with.height - 1)
+                seen[m].emplace_back(x, y);
         }
     showModels(models, false);
     const Picture without = view().capture(world);
@@ -297,7 +302,8 @@ TEST(Scene, CameraConventionsPutEachColourWhereItsCubeIs) {
     EXPECT_GT(blue.b, blue.g + 40);
     const Rgba sky{std::uint8_t(desktop::SKY_COLOUR[0] * 255 + 0.5f), std::uint8_t(desktop::SKY_COLOUR[1] * 255 + 0.5f),
                    std::uint8_t(desktop::SKY_COLOUR[2] * 255 + 0.5f), 255};
-    for (platform::Vector3 empty : {platform::Vector3{0, 2.0f, 0}, {1.1f, 0.9f, 0}, {-0.7f, 0.2f, 0.5f}, {0.6f, -1.4f, 0}})
+    for (platform::Vector3 empty :
+         {platform::Vector3{0, 2.0f, 0}, {1.1f, 0.9f, 0}, {-0.7f, 0.2f, 0.5f}, {0.6f, -1.4f, 0}})
         EXPECT_FALSE(differs(pixelAt(empty), sky, 2)) << empty.x << " " << empty.y << " " << empty.z;
 }
 
@@ -362,8 +368,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Sides,
 TEST(Scene, SmoothAndPlainPicturesDifferOnlyAlongEdges) {
     LevelOnScreen level(1, "iOS 17.2");
     engine::World& world = level.game().world();
-    desktop::ViewMapping mapping{WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width,
-                                 world.resolution().height};
+    desktop::ViewMapping mapping{
+        WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width, world.resolution().height};
     auto draw = [&](desktop::Antialiasing antialiasing, bool intoWindow) {
         desktop::WorldRenderer renderer(antialiasing);
         renderer.render(world, mapping);

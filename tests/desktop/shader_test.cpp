@@ -44,13 +44,14 @@ TEST(Shaders, EveryProgramBuildsInTheDesktopContext) {
 }
 
 // Writes both stages with the ES preamble and asks glslang to compile and link them.
-int validateAsEs(const std::string& directory, const std::string& name, const std::string& vertex, const std::string& fragment,
-                 std::string& log) {
+int validateAsEs(const std::string& directory, const std::string& name, const std::string& vertex,
+                 const std::string& fragment, std::string& log) {
     const std::string preamble = desktop::shaderPreamble(ShaderDialect::Es);
     const std::string stem = directory + "/" + name;
     std::ofstream(stem + ".vert") << preamble << vertex;
     std::ofstream(stem + ".frag") << preamble << fragment;
-    const std::string command = std::string(CHORECHAMP_GLSLANG_VALIDATOR) + " -l " + stem + ".vert " + stem + ".frag > " + stem + ".log 2>&1";
+    const std::string command =
+        std::string(CHORECHAMP_GLSLANG_VALIDATOR) + " -l " + stem + ".vert " + stem + ".frag > " + stem + ".log 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(stem + ".log");
     log.assign(std::istreambuf_iterator<char>(in), {});
@@ -61,7 +62,9 @@ TEST(Shaders, EveryProgramIsValidGlslEs300) {
     testing_support::TemporaryDirectory directory;
     for (const auto* source : desktop::ALL_SHADERS) {
         std::string log;
-        EXPECT_EQ(validateAsEs(directory.path(), source->name, source->vertex, source->fragment, log), 0) << source->name << ":\n" << log;
+        EXPECT_EQ(validateAsEs(directory.path(), source->name, source->vertex, source->fragment, log), 0)
+            << source->name << ":\n"
+            << log;
     }
 }
 
@@ -69,9 +72,11 @@ TEST(Shaders, EveryProgramIsValidGlslEs300) {
 TEST(Shaders, TheEsCheckRefusesDesktopOnlyGlsl) {
     testing_support::TemporaryDirectory directory;
     std::string log;
-    EXPECT_NE(validateAsEs(directory.path(), "old", desktop::QUAD_SHADER.vertex,
-                           "uniform sampler2D picture;\nin vec2 uv;\nvoid main() { gl_FragColor = texture2D(picture, uv); }\n", log),
-              0)
+    EXPECT_NE(
+        validateAsEs(
+            directory.path(), "old", desktop::QUAD_SHADER.vertex,
+            "uniform sampler2D picture;\nin vec2 uv;\nvoid main() { gl_FragColor = texture2D(picture, uv); }\n", log),
+        0)
         << log;
 }
 

@@ -19,9 +19,9 @@ TEST(FrameLoop, EveryCreationOfASceneRunsBeforeAnySceneStartAndStartsBeforeFrame
     TestGame game({.firstScene = "engine_tree", .extraScripts = Probe::registerWith});
     game.step();
     const std::vector<std::string> expected = {
-        "create:root",   "create:a",    "create:a-leaf", "create:b",   "create:b-leaf", "create:second",
-        "start:root",    "start:a",     "start:a-leaf",  "start:b",    "start:b-leaf",  "start:second",
-        "frame:root",    "frame:a",     "frame:a-leaf",  "frame:b",    "frame:b-leaf",  "frame:second",
+        "create:root", "create:a", "create:a-leaf", "create:b", "create:b-leaf", "create:second",
+        "start:root",  "start:a",  "start:a-leaf",  "start:b",  "start:b-leaf",  "start:second",
+        "frame:root",  "frame:a",  "frame:a-leaf",  "frame:b",  "frame:b-leaf",  "frame:second",
     };
     EXPECT_EQ(Probe::log(), expected);
     game.step(2);

@@ -33,10 +33,9 @@ TEST(ObjectTree, LookupsFindOnlyObjectsActiveInTheHierarchy) {
         const char* label;  // nullptr: nothing found
     };
     const Case cases[] = {
-        {"Root", "root"},         {"Leaf", "a-leaf"},      {"A/Leaf", "a-leaf"},
-        {"B/Leaf", "b-leaf"},     {"Root/B/Leaf", "b-leaf"}, {"/Root/A", "a"},
-        {"Hidden", nullptr},      {"Hidden/Leaf", nullptr}, {"/A", nullptr},
-        {"Nothing", nullptr},     {"", nullptr},           {"A/Nothing", nullptr},
+        {"Root", "root"},          {"Leaf", "a-leaf"},   {"A/Leaf", "a-leaf"}, {"B/Leaf", "b-leaf"},
+        {"Root/B/Leaf", "b-leaf"}, {"/Root/A", "a"},     {"Hidden", nullptr},  {"Hidden/Leaf", nullptr},
+        {"/A", nullptr},           {"Nothing", nullptr}, {"", nullptr},        {"A/Nothing", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);

@@ -13,7 +13,8 @@ using hud_testing::textOf;
 std::vector<std::string> progressions(testing_support::TestGame& game) {
     std::vector<std::string> out;
     for (const auto& e : game.events("sdk"))
-        if (e["call"] == "progression") out.push_back(e["status"].get<std::string>() + " " + e["progression"].get<std::string>());
+        if (e["call"] == "progression")
+            out.push_back(e["status"].get<std::string>() + " " + e["progression"].get<std::string>());
     return out;
 }
 
@@ -101,8 +102,10 @@ TEST(LevelFlow, FailureFeedbackFollowsTheSystemAndTheSettings) {
         std::size_t failSounds;
     };
     const Case cases[] = {
-        {"Android 14", false, false, 1, 1}, {"Android 14", true, false, 0, 1},
-        {"iOS 17.2", false, false, 0, 1},   {"iOS 17.2", false, true, 0, 0},
+        {"Android 14", false, false, 1, 1},
+        {"Android 14", true, false, 0, 1},
+        {"iOS 17.2", false, false, 0, 1},
+        {"iOS 17.2", false, true, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.system);
@@ -186,15 +189,18 @@ TEST(LevelFlow, TheCustomerIsShownWithTheJobsSentence) {
         int head;
         bool likes;
     };
-    for (const Case c : {Case{7, true}, Case{2, true}, Case{5, true}, Case{4, false}, Case{8, false}, Case{-1, false}}) {
+    for (const Case c :
+         {Case{7, true}, Case{2, true}, Case{5, true}, Case{4, false}, Case{8, false}, Case{-1, false}}) {
         SCOPED_TRACE(c.head);
         HudGame game;
         const std::string before = hud_testing::spriteOf("Emoji0");
         game.hud().SetHead(c.head, 1, "Mow the grass and avoid flowers.");
-        EXPECT_EQ(hud_testing::spriteOf("Job/Head"), c.head >= 1 && c.head <= 7 ? "UI/head" + std::to_string(c.head) : "<none>");
+        EXPECT_EQ(hud_testing::spriteOf("Job/Head"),
+                  c.head >= 1 && c.head <= 7 ? "UI/head" + std::to_string(c.head) : "<none>");
         EXPECT_EQ(hud_testing::spriteOf("Job/Bubble"), "UI/bubble1");
         EXPECT_EQ(textOf("GameModeName"), "Mow the grass and avoid flowers.");
-        EXPECT_EQ(hud_testing::spriteOf("Emoji0"), c.likes ? "Sprites/EmojiLike" : before) << "other heads leave the emojis alone";
+        EXPECT_EQ(hud_testing::spriteOf("Emoji0"), c.likes ? "Sprites/EmojiLike" : before)
+            << "other heads leave the emojis alone";
     }
 }
 

@@ -16,7 +16,8 @@ using hud_testing::textOf;
 std::vector<std::string> clipsPlayed(testing_support::TestGame& game, const char* object) {
     std::vector<std::string> out;
     for (const auto& e : game.events("audio.play"))
-        if (e["object"].get<std::string>().ends_with(object)) out.push_back(e["clip"].is_null() ? "" : e["clip"].get<std::string>());
+        if (e["object"].get<std::string>().ends_with(object))
+            out.push_back(e["clip"].is_null() ? "" : e["clip"].get<std::string>());
     return out;
 }
 
@@ -210,7 +211,8 @@ TEST(Shop, ItemsTheCoinsDoNotReachCarryAPadlockAndTheCoinsMissing) {
             EXPECT_EQ(lock->find("Missing")->getComponent<platform::Text>()->text(), c.missing[i]);
             EXPECT_FALSE(buttons[i]->interactable());
             EXPECT_EQ(buttons[i]->object().getComponentInChildren<platform::Text>()->text(),
-                      "    " + std::to_string(200 * i)) << "the price stays as it reads";
+                      "    " + std::to_string(200 * i))
+                << "the price stays as it reads";
         }
     }
 }

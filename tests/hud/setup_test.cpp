@@ -42,8 +42,8 @@ TEST(HudSetUp, TabletShapedScreensGetTheTabletLayoutExceptOnWindows) {
         bool tablet;
     };
     const Case cases[] = {
-        {"Android 14", 1536, 2048, true},  {"iOS 17.2", 1536, 2048, true},  {"Windows 11", 1536, 2048, false},
-        {"iOS 17.2", 1000, 1400, true},    {"iOS 17.2", 1000, 1401, false}, {"Android 14", 1080, 1920, false},
+        {"Android 14", 1536, 2048, true}, {"iOS 17.2", 1536, 2048, true},  {"Windows 11", 1536, 2048, false},
+        {"iOS 17.2", 1000, 1400, true},   {"iOS 17.2", 1000, 1401, false}, {"Android 14", 1080, 1920, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.system) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));

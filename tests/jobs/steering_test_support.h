@@ -71,24 +71,25 @@ private:
         };
         write("Sprites/EmojiHeart", ".png", "");
         // The pictures the HUD prefab names: every level loads it.
-        for (const char* path : {"UI/MenuButton", "UI/ax0", "UI/car0", "UI/mower0", "UI/Settings", "UI/Repeat", "UI/Close",
-                                 "UI/Coin", "UI/ProgressFrame", "UI/ProgressFill", "UI/Wrong", "UI/Reward", "UI/StrengthNeedle",
-                                 "Sprites/EmojiLike"})
+        for (const char* path :
+             {"UI/MenuButton", "UI/ax0", "UI/car0", "UI/mower0", "UI/Settings", "UI/Repeat", "UI/Close", "UI/Coin",
+              "UI/ProgressFrame", "UI/ProgressFill", "UI/Wrong", "UI/Reward", "UI/StrengthNeedle", "Sprites/EmojiLike"})
             write(path, ".png", "");
         write("Sounds/Delivered", ".wav", "");
         // The art the levels' scenery names (not the vehicles'): the levels load with it.
-        for (const char* path : {"Meshes/Ground", "Meshes/Road", "Meshes/House", "Meshes/StopMarker", "Meshes/Tree",
-                                 "Meshes/Bush", "Meshes/Grass", "Meshes/Flower", "Meshes/FencePost",
-                                 "Meshes/FenceRail"})
+        for (const char* path :
+             {"Meshes/Ground", "Meshes/Road", "Meshes/House", "Meshes/StopMarker", "Meshes/Tree", "Meshes/Bush",
+              "Meshes/Grass", "Meshes/Flower", "Meshes/FencePost", "Meshes/FenceRail"})
             write(path, ".mesh.json", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "submeshes": [[0, 1, 2]]})");
-        for (const char* path : {"Materials/Ground", "Materials/Grass", "Materials/Road", "Materials/RoadLine",
-                                 "Materials/Wall", "Materials/Roof", "Materials/Wood", "Materials/Glass",
-                                 "Materials/StopMarker", "Materials/Bark", "Materials/Leaves", "Materials/Flower",
-                                 "Materials/FlowerCenter", "Materials/Metal", "Materials/tires"})
+        for (const char* path :
+             {"Materials/Ground", "Materials/Grass", "Materials/Road", "Materials/RoadLine", "Materials/Wall",
+              "Materials/Roof", "Materials/Wood", "Materials/Glass", "Materials/StopMarker", "Materials/Bark",
+              "Materials/Leaves", "Materials/Flower", "Materials/FlowerCenter", "Materials/Metal", "Materials/tires"})
             write(path, ".material.json", R"({"color": [0.5, 0.5, 0.5]})");
         for (const auto& path : paths) {
             if (path.starts_with("Meshes/"))
-                write(path, ".mesh.json", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "submeshes": [[0, 1, 2]]})");
+                write(path, ".mesh.json",
+                      R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "submeshes": [[0, 1, 2]]})");
             else if (path.starts_with("Materials/"))
                 write(path, ".material.json", R"({"color": [0.5, 0.5, 0.5]})");
             else
@@ -147,8 +148,9 @@ public:
     std::string recordedLines() const {
         std::string text;
         for (const auto& r : recorded_)
-            text += "{\"frame\": " + std::to_string(r.frame) + ", \"touches\": [{\"id\": 0, \"x\": " +
-                    std::to_string(int(r.point.x)) + ", \"y\": " + std::to_string(int(r.point.y)) + "}]}\n";
+            text += "{\"frame\": " + std::to_string(r.frame) +
+                    ", \"touches\": [{\"id\": 0, \"x\": " + std::to_string(int(r.point.x)) +
+                    ", \"y\": " + std::to_string(int(r.point.y)) + "}]}\n";
         return text;
     }
 
@@ -293,9 +295,12 @@ struct Feedback {
 inline Feedback feedback(testing_support::TestGame& game) {
     Feedback felt;
     for (const auto& e : game.world().trace().events()) {
-        if (e["event"] == "vibrate") felt.vibrations.push_back(std::to_string(e["milliseconds"].get<long>()));
-        else if (e["event"] == "vibrate.pattern") felt.vibrations.push_back("pattern");
-        else if (e["event"] == "haptic") felt.haptics.push_back(e["type"].get<std::string>());
+        if (e["event"] == "vibrate")
+            felt.vibrations.push_back(std::to_string(e["milliseconds"].get<long>()));
+        else if (e["event"] == "vibrate.pattern")
+            felt.vibrations.push_back("pattern");
+        else if (e["event"] == "haptic")
+            felt.haptics.push_back(e["type"].get<std::string>());
     }
     return felt;
 }
@@ -351,8 +356,8 @@ inline RecordedRun playRecording(const std::string& binary, const std::string& f
     if (result.run.exitCode != 0) return result;
     // Long enough for the finish's quarter second and the end screen's second.
     result.run = runChorechamp(binary, "run --headless --os \"iOS 17.2\" --screen 1080x1920 --frames " +
-                                           std::to_string(lastFrame + 120) + " --data-dir " + dir.path() +
-                                           " --input " + file + " --trace " + dir.path() + "/trace.jsonl");
+                                           std::to_string(lastFrame + 120) + " --data-dir " + dir.path() + " --input " +
+                                           file + " --trace " + dir.path() + "/trace.jsonl");
     result.trace = traceFile(dir.path() + "/trace.jsonl");
     result.save = runChorechamp(binary, "save show " + save).out;
     return result;

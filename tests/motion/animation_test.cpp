@@ -8,8 +8,8 @@
 #include "platform/animation.h"
 #include "platform/object.h"
 #include "platform/ui.h"
-#include "tests/motion/event_log.h"
 #include "tests/motion/component_refusal.h"
+#include "tests/motion/event_log.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -130,7 +130,9 @@ TEST_F(AnimationTest, EventsFireOncePerPassWithTheirArgument) {
     const Case cases[] = {
         {WrapMode::Once, 1.0f, {"axe:10@2", "axe:1@8", "axe:4@26"}},
         // At the wrap the end's event and the start's come in the same frame.
-        {WrapMode::Loop, 1.0f, {"axe:10@2", "axe:1@8", "axe:4@26", "axe:10@26", "axe:1@32", "axe:4@50", "axe:10@50", "axe:1@56"}},
+        {WrapMode::Loop,
+         1.0f,
+         {"axe:10@2", "axe:1@8", "axe:4@26", "axe:10@26", "axe:1@32", "axe:4@50", "axe:10@50", "axe:1@56"}},
     };
     for (const auto& c : cases) {
         TestGame fresh({.firstScene = "motion_animated", .extraScripts = EventLog::registerWith});
@@ -173,7 +175,7 @@ TEST_F(AnimationTest, ActiveKeysHoldUntilTheNextKey) {
     Object& blade = axe().child(0);
     Object& tip = blade.child(0);
     start("Blink");
-    const bool activeAt[] = {true, true, true, true, true, true,  // 0 .. 0.083 s
+    const bool activeAt[] = {true,  true,  true,  true,  true,  true,  // 0 .. 0.083 s
                              false, false, false, false, false, false, true, true};
     for (std::size_t frame = 0; frame < std::size(activeAt); ++frame) {
         EXPECT_EQ(blade.activeSelf(), activeAt[frame]) << "frame " << frame << " of the clip";
@@ -242,7 +244,8 @@ TEST(AnimationContent, BrokenClipsAreRefusedWithTheirPlace) {
         {R"({"type": "Animation", "clips": {"A": {"curves": [{"property": "anchoredPosition", "keys": [[0, [1, 2, 3]]]}]}}})",
          "clips.A.curves[0].keys[0]"},
         {R"({"type": "Animation", "default": "B", "clips": {"A": {"length": 1}}})", "default"},
-        {R"({"type": "Animation", "clips": {"A": {"length": 0.2, "events": [{"time": 0.3, "method": "M"}]}}})", "clips.A.events"},
+        {R"({"type": "Animation", "clips": {"A": {"length": 0.2, "events": [{"time": 0.3, "method": "M"}]}}})",
+         "clips.A.events"},
         {R"({"type": "Animation", "clips": {"A": "Animations/motion_None"}})", "clips.A"},
     };
     TestGame game;

@@ -78,7 +78,8 @@ TEST(PointQuery, FindsTheObjectWhoseColliderHoldsThePoint) {
         platform::Vector2 point;
         const char* expected;  // none: nothing there
     };
-    const Case cases[] = {{{0.0f, 1.0f}, "Crate"}, {{3.0f, 0.0f}, "Ground"}, {{0.0f, 5.0f}, nullptr}, {{6.0f, 0.0f}, nullptr}};
+    const Case cases[] = {
+        {{0.0f, 1.0f}, "Crate"}, {{3.0f, 0.0f}, "Ground"}, {{0.0f, 5.0f}, nullptr}, {{6.0f, 0.0f}, nullptr}};
     for (const auto& c : cases) {
         Object* found = engine::pressedObject2D(game.world(), c.point);
         EXPECT_EQ(found != nullptr ? found->name() : "nothing", c.expected != nullptr ? c.expected : "nothing")
@@ -107,9 +108,9 @@ TEST(PointQuery, APressThroughTheCameraReachesTheNearestCollider2DOr3D) {
         game.world().setInput({});
         game.step();
     };
-    pressAt({0, 0, 0});    // the pipe, before a 3D box
-    pressAt({3, 0, 5});    // a pipe further away, alone under the point
-    pressAt({-3, 0, 0});   // a hidden pipe
+    pressAt({0, 0, 0});   // the pipe, before a 3D box
+    pressAt({3, 0, 5});   // a pipe further away, alone under the point
+    pressAt({-3, 0, 0});  // a hidden pipe
     std::vector<std::string> presses;
     for (const auto& e : ContactLog2D::log()) presses.push_back(e.substr(0, e.find('@')));
     EXPECT_EQ(presses, (std::vector<std::string>{"pipe:press:Pipe", "far:press:Far Pipe"}));

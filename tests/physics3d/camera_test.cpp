@@ -62,8 +62,8 @@ TEST_P(CameraTurnedBy, SeesTheMiddleOfTheScreenAlongItsForwardAxisAndTheEdgesHal
     EXPECT_NEAR(angleBetween(top.direction, forward), 30.0f, 0.01f);
     EXPECT_GT(platform::dot(top.direction, up), 0.0f);
     const platform::Ray right = scene.camera->screenPointToRay({1080, 960});
-    EXPECT_NEAR(angleBetween(right.direction, forward), std::atan(std::tan(30.0f / DEGREES) * 1080.0f / 1920.0f) * DEGREES,
-                0.01f);
+    EXPECT_NEAR(angleBetween(right.direction, forward),
+                std::atan(std::tan(30.0f / DEGREES) * 1080.0f / 1920.0f) * DEGREES, 0.01f);
     EXPECT_NEAR(platform::dot(right.direction, up), 0.0f, 1e-5f);
 }
 

@@ -105,18 +105,23 @@ platform::Handle<Object>& hiddenStop() {
     return stop;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics3d, PartingAndMeeting,
-    ::testing::Values(
-        PartingCase{"MovedAwayAndBack", [] { mover().movePosition({-5, 0, 0}); }, [] { mover().movePosition({0, 0, 0}); }},
-        PartingCase{"ColliderSwitchedOffAndOn", [] { switchStop(false); }, [] { switchStop(true); }},
-        PartingCase{"ObjectHiddenAndShown",
-                    [] {
-                        hiddenStop() = &find("Stop");
-                        hiddenStop()->setActive(false);
-                    },
-                    [] { hiddenStop()->setActive(true); }}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics3d, PartingAndMeeting,
+                         ::testing::Values(PartingCase{"MovedAwayAndBack",
+                                                       [] {
+                                                           mover().movePosition({-5, 0, 0});
+                                                       },
+                                                       [] {
+                                                           mover().movePosition({0, 0, 0});
+                                                       }},
+                                           PartingCase{"ColliderSwitchedOffAndOn", [] { switchStop(false); },
+                                                       [] { switchStop(true); }},
+                                           PartingCase{"ObjectHiddenAndShown",
+                                                       [] {
+                                                           hiddenStop() = &find("Stop");
+                                                           hiddenStop()->setActive(false);
+                                                       },
+                                                       [] { hiddenStop()->setActive(true); }}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Physics3dContacts, SwitchingOffAndOnBetweenTwoStepsEndsTheOverlapAndBeginsANewOne) {
     ContactScene scene;

@@ -77,28 +77,41 @@ TEST_P(PressSequence, ReachesOnlyThePressedObjectInTheFrameThePointerGoesDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics3d, PressSequence,
-    ::testing::Values(
-        PressCase{"TouchHeldDown", [](const Points& p) { return std::vector{touch(p.button), touch(p.button), touch(p.button)}; },
-                  {"button:press@2"}},
-        PressCase{"TouchLiftedAndAgain", [](const Points& p) { return std::vector{touch(p.button), NOTHING, touch(p.button)}; },
-                  {"button:press@2", "button:press@4"}},
-        PressCase{"MouseButtonGoesDown",
-                  [](const Points& p) { return std::vector{mouse(p.other, false), mouse(p.other, true), mouse(p.other, true)}; },
-                  {"other:press@3"}},
-        PressCase{"DraggedOntoObjects", [](const Points& p) { return std::vector{touch(p.empty), touch(p.button), touch(p.other)}; },
-                  {}},
-        PressCase{"SecondFingerDown",
-                  [](const Points& p) { return std::vector{touch(p.button), touches({{0, p.button}, {1, p.other}})}; },
-                  {"button:press@2", "other:press@3"}},
-        PressCase{"SwitchedOffCollider", [](const Points& p) { return std::vector{touch(p.off)}; }, {}},
-        PressCase{"TouchAndMouseTogether",
-                  [](const Points& p) {
-                      InputFrame both = touch(p.button);
-                      both.primaryButtonHeld = true;
-                      both.pointer = p.other;
-                      return std::vector{both, both};
-                  },
-                  {"button:press@2"}}),
+    ::testing::Values(PressCase{"TouchHeldDown",
+                                [](const Points& p) {
+                                    return std::vector{touch(p.button), touch(p.button), touch(p.button)};
+                                },
+                                {"button:press@2"}},
+                      PressCase{"TouchLiftedAndAgain",
+                                [](const Points& p) {
+                                    return std::vector{touch(p.button), NOTHING, touch(p.button)};
+                                },
+                                {"button:press@2", "button:press@4"}},
+                      PressCase{
+                          "MouseButtonGoesDown",
+                          [](const Points& p) {
+                              return std::vector{mouse(p.other, false), mouse(p.other, true), mouse(p.other, true)};
+                          },
+                          {"other:press@3"}},
+                      PressCase{"DraggedOntoObjects",
+                                [](const Points& p) {
+                                    return std::vector{touch(p.empty), touch(p.button), touch(p.other)};
+                                },
+                                {}},
+                      PressCase{"SecondFingerDown",
+                                [](const Points& p) {
+                                    return std::vector{touch(p.button), touches({{0, p.button}, {1, p.other}})};
+                                },
+                                {"button:press@2", "other:press@3"}},
+                      PressCase{"SwitchedOffCollider", [](const Points& p) { return std::vector{touch(p.off)}; }, {}},
+                      PressCase{"TouchAndMouseTogether",
+                                [](const Points& p) {
+                                    InputFrame both = touch(p.button);
+                                    both.primaryButtonHeld = true;
+                                    both.pointer = p.other;
+                                    return std::vector{both, both};
+                                },
+                                {"button:press@2"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Physics3dPresses, AnInterfaceElementOverThePointTakesThePress) {

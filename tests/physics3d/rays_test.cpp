@@ -52,12 +52,13 @@ TEST_P(RayThroughScreenPoint, MeetsTheNearestColliderThatDoesNotIgnoreRays) {
     EXPECT_EQ(hitName(GetParam().aim), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics3d, RayThroughScreenPoint,
-    ::testing::Values(AimCase{"PastTheGlassToTheNearBoxNotTheFarOne", {0, 0, 0}, "Near"},
-                      AimCase{"ASphere", {3, 0, 0}, "Side"}, AimCase{"ATrigger", {-3, 0, 0}, "Sensor"},
-                      AimCase{"AMeshCollider", {0, -4, 8}, "Ground"}, AimCase{"EmptySky", {0, 5, 0}, ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics3d, RayThroughScreenPoint,
+                         ::testing::Values(AimCase{"PastTheGlassToTheNearBoxNotTheFarOne", {0, 0, 0}, "Near"},
+                                           AimCase{"ASphere", {3, 0, 0}, "Side"},
+                                           AimCase{"ATrigger", {-3, 0, 0}, "Sensor"},
+                                           AimCase{"AMeshCollider", {0, -4, 8}, "Ground"},
+                                           AimCase{"EmptySky", {0, 5, 0}, ""}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Physics3dRays, AHitTellsThePointTheNormalAndTheDistanceFromTheNearPlane) {
     RayScene scene;
@@ -89,13 +90,19 @@ TEST_P(RayAfterAChange, SeesTheChangeAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics3d, RayAfterAChange,
-    ::testing::Values(ChangeCase{"ColliderSwitchedOff", [] { find("Near").getComponent<platform::Collider>()->setEnabled(false); }},
+    ::testing::Values(ChangeCase{"ColliderSwitchedOff",
+                                 [] { find("Near").getComponent<platform::Collider>()->setEnabled(false); }},
                       ChangeCase{"ObjectHidden", [] { find("Near").setActive(false); }},
-                      ChangeCase{"ObjectMovedAway", [] { find("Near").setPosition({0, 20, 0}); }},
+                      ChangeCase{"ObjectMovedAway",
+                                 [] {
+                                     find("Near").setPosition({0, 20, 0});
+                                 }},
                       ChangeCase{"ColliderSetToIgnoreRays",
                                  [] { find("Near").getComponent<platform::Collider>()->setIgnoresRays(true); }},
                       ChangeCase{"BoxCenterMovedUp",
-                                 [] { find("Near").getComponent<platform::BoxCollider>()->setCenter({0, 5, 0}); }}),
+                                 [] {
+                                     find("Near").getComponent<platform::BoxCollider>()->setCenter({0, 5, 0});
+                                 }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Physics3dRays, AMeshColliderWithoutAMeshOfItsOwnFollowsTheMeshHolder) {
@@ -122,8 +129,7 @@ TEST_P(RayWithALimit, MeetsOnlyWhatLiesWithinIt) {
     EXPECT_EQ(hit.has_value(), GetParam().hits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics3d, RayWithALimit,
-                         ::testing::Values(LimitCase{9.1f, false}, LimitCase{9.3f, true}));
+INSTANTIATE_TEST_SUITE_P(Physics3d, RayWithALimit, ::testing::Values(LimitCase{9.1f, false}, LimitCase{9.3f, true}));
 
 TEST(Physics3dCameras, TheMainCameraIsTheFirstMadeEnabledCameraOnAnActiveObjectTaggedMainCamera) {
     RayScene scene;

@@ -69,7 +69,8 @@ TEST_P(MaterialPath, ThatLoadsNoMaterialLeavesAnEmptySlot) {
     EXPECT_EQ(scene.game.events("materials.set").at(0)["materials"], json({nullptr, nullptr, "physics3d_blue"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics3d, MaterialPath, ::testing::Values("physics3d_missing", "physics3d_quad", "physics3d_dot"));
+INSTANTIATE_TEST_SUITE_P(Physics3d, MaterialPath,
+                         ::testing::Values("physics3d_missing", "physics3d_quad", "physics3d_dot"));
 
 TEST(Physics3dRendering, SetMaterialPutsTheSameMaterialIntoSlotZero) {
     RenderingScene scene;
@@ -106,7 +107,8 @@ TEST_P(TracedChange, IsRecordedForObjectsInTheRunningWorldOnly) {
     // An object built but not yet in the world tells nothing.
     engine::SceneLoader loader(scene.game.world().scripts(), scene.game.world().resources());
     auto loose = loader.instantiate(
-        json::parse(R"({"name": "Loose", "components": [{"type": "MeshHolder"}, {"type": "Renderer"}, {"type": "SpriteRenderer"}]})"),
+        json::parse(
+            R"({"name": "Loose", "components": [{"type": "MeshHolder"}, {"type": "Renderer"}, {"type": "SpriteRenderer"}]})"),
         "test");
     loose->getComponent<platform::MeshHolder>()->setMesh(nullptr);
     loose->getComponent<Renderer>()->setMaterial(nullptr);
@@ -117,16 +119,21 @@ TEST_P(TracedChange, IsRecordedForObjectsInTheRunningWorldOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics3d, TracedChange,
-    ::testing::Values(
-        ChangeCase{"mesh.set", [] { find("Axe").getComponent<platform::MeshHolder>()->setMesh(nullptr); },
-                   {{"object", "Axe"}, {"mesh", nullptr}}},
-        ChangeCase{"sprite.set",
-                   [] { find("Emoji").getComponent<platform::SpriteRenderer>()->setSprite(platform::load<platform::Sprite>("physics3d_dot")); },
-                   {{"object", "Emoji"}, {"sprite", "physics3d_dot"}}},
-        ChangeCase{"renderer.enabled", [] { find("Emoji").getComponent<platform::SpriteRenderer>()->setEnabled(true); },
-                   {{"object", "Emoji"}, {"enabled", true}}},
-        ChangeCase{"materials.set", [] { rendererOf("Plane").setMaterial(nullptr); },
-                   {{"object", "Plane"}, {"materials", {nullptr}}}}),
+    ::testing::Values(ChangeCase{"mesh.set",
+                                 [] { find("Axe").getComponent<platform::MeshHolder>()->setMesh(nullptr); },
+                                 {{"object", "Axe"}, {"mesh", nullptr}}},
+                      ChangeCase{"sprite.set",
+                                 [] {
+                                     find("Emoji").getComponent<platform::SpriteRenderer>()->setSprite(
+                                         platform::load<platform::Sprite>("physics3d_dot"));
+                                 },
+                                 {{"object", "Emoji"}, {"sprite", "physics3d_dot"}}},
+                      ChangeCase{"renderer.enabled",
+                                 [] { find("Emoji").getComponent<platform::SpriteRenderer>()->setEnabled(true); },
+                                 {{"object", "Emoji"}, {"enabled", true}}},
+                      ChangeCase{"materials.set",
+                                 [] { rendererOf("Plane").setMaterial(nullptr); },
+                                 {{"object", "Plane"}, {"materials", {nullptr}}}}),
     [](const auto& row) {
         std::string name = row.param.event;
         std::erase(name, '.');
@@ -155,24 +162,25 @@ TEST_P(BadComponent, IsAContentErrorNamingTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics3d, BadComponent,
-    ::testing::Values(ReaderCase{R"({"type": "BoxCollider", "size": [1, -1, 1]})", "size"},
-                      ReaderCase{R"({"type": "BoxCollider", "size": [1, 1]})", "size"},
-                      ReaderCase{R"({"type": "BoxCollider", "isTrigger": "yes"})", "isTrigger"},
-                      ReaderCase{R"({"type": "BoxCollider", "weight": 2})", "weight"},
-                      ReaderCase{R"({"type": "SphereCollider", "radius": -0.5})", "radius"},
-                      ReaderCase{R"({"type": "MeshCollider", "mesh": "physics3d_missing"})", "no mesh \"physics3d_missing\""},
-                      ReaderCase{R"({"type": "RigidBody", "mass": 1})", "mass"},
-                      ReaderCase{R"({"type": "Camera", "fieldOfView": 180})", "fieldOfView"},
-                      ReaderCase{R"({"type": "Camera", "near": 0})", "near"},
-                      ReaderCase{R"({"type": "Camera", "near": 5, "far": 2})", "far"},
-                      ReaderCase{R"({"type": "Camera", "viewport": [0, 0, 1]})", "viewport"},
-                      ReaderCase{R"({"type": "MeshHolder", "mesh": "physics3d_red"})", "no mesh \"physics3d_red\""},
-                      ReaderCase{R"({"type": "MeshHolder", "mesh": "physics3d_broken"})", "physics3d_broken: submeshes[0]"},
-                      ReaderCase{R"({"type": "Renderer", "materials": ["physics3d_red", "physics3d_missing"]})", "materials[1]"},
-                      ReaderCase{R"({"type": "Renderer", "materials": "physics3d_red"})", "materials"},
-                      ReaderCase{R"({"type": "Renderer", "materials": ["physics3d_badcolor"]})", "physics3d_badcolor: color"},
-                      ReaderCase{R"({"type": "SpriteRenderer", "sprite": "physics3d_missing"})", "no sprite"},
-                      ReaderCase{R"({"type": "SpriteRenderer", "enabled": 1})", "enabled"}));
+    ::testing::Values(
+        ReaderCase{R"({"type": "BoxCollider", "size": [1, -1, 1]})", "size"},
+        ReaderCase{R"({"type": "BoxCollider", "size": [1, 1]})", "size"},
+        ReaderCase{R"({"type": "BoxCollider", "isTrigger": "yes"})", "isTrigger"},
+        ReaderCase{R"({"type": "BoxCollider", "weight": 2})", "weight"},
+        ReaderCase{R"({"type": "SphereCollider", "radius": -0.5})", "radius"},
+        ReaderCase{R"({"type": "MeshCollider", "mesh": "physics3d_missing"})", "no mesh \"physics3d_missing\""},
+        ReaderCase{R"({"type": "RigidBody", "mass": 1})", "mass"},
+        ReaderCase{R"({"type": "Camera", "fieldOfView": 180})", "fieldOfView"},
+        ReaderCase{R"({"type": "Camera", "near": 0})", "near"},
+        ReaderCase{R"({"type": "Camera", "near": 5, "far": 2})", "far"},
+        ReaderCase{R"({"type": "Camera", "viewport": [0, 0, 1]})", "viewport"},
+        ReaderCase{R"({"type": "MeshHolder", "mesh": "physics3d_red"})", "no mesh \"physics3d_red\""},
+        ReaderCase{R"({"type": "MeshHolder", "mesh": "physics3d_broken"})", "physics3d_broken: submeshes[0]"},
+        ReaderCase{R"({"type": "Renderer", "materials": ["physics3d_red", "physics3d_missing"]})", "materials[1]"},
+        ReaderCase{R"({"type": "Renderer", "materials": "physics3d_red"})", "materials"},
+        ReaderCase{R"({"type": "Renderer", "materials": ["physics3d_badcolor"]})", "physics3d_badcolor: color"},
+        ReaderCase{R"({"type": "SpriteRenderer", "sprite": "physics3d_missing"})", "no sprite"},
+        ReaderCase{R"({"type": "SpriteRenderer", "enabled": 1})", "enabled"}));
 
 struct MeshFileCase {
     const char* file;
@@ -196,8 +204,7 @@ TEST_P(BadMeshFile, IsAContentErrorNamingTheMesh) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics3d, BadMeshFile,
-    ::testing::Values(MeshFileCase{R"([])", "a mesh file holds"},
-                      MeshFileCase{R"({"vertices": [[0, 0, 0]]})", "needs"},
+    ::testing::Values(MeshFileCase{R"([])", "a mesh file holds"}, MeshFileCase{R"({"vertices": [[0, 0, 0]]})", "needs"},
                       MeshFileCase{R"({"vertices": [[0, 0]], "submeshes": []})", "vertices[0]"},
                       MeshFileCase{R"({"vertices": [[0, 0, 0]], "normals": [], "submeshes": []})", "normals"},
                       MeshFileCase{R"({"vertices": [[0, 0, 0]], "submeshes": [[0, 0]]})", "index triples"},

@@ -32,35 +32,34 @@ Bytes str(std::string_view s);  // length as a 7-bit varint, then the bytes
 
 Bytes header(std::int32_t rootId = 1, std::int32_t major = 1, std::int32_t minor = 0);
 Bytes library(std::int32_t id, std::string_view name);
-Bytes ref(std::int32_t id);  // MemberReference
-Bytes null();                // ObjectNull
-Bytes end();                 // MessageEnd
+Bytes ref(std::int32_t id);                                       // MemberReference
+Bytes null();                                                     // ObjectNull
+Bytes end();                                                      // MessageEnd
 Bytes boolArray(std::int32_t id, const std::vector<int>& items);  // ArraySinglePrimitive
 
 // One member of a class record: its declared type and its value's bytes.
 struct Member {
-  std::string name;
-  std::uint8_t kind;  // PRIMITIVE, SYSTEM_CLASS, ...
-  Bytes info;         // the type's additional information
-  Bytes value;
+    std::string name;
+    std::uint8_t kind;  // PRIMITIVE, SYSTEM_CLASS, ...
+    Bytes info;         // the type's additional information
+    Bytes value;
 };
 
-std::vector<Member> saveMembers(const chorechamp::Save& save,
-                                std::array<Bytes, 3> lists = {ref(3), ref(4), ref(5)});
+std::vector<Member> saveMembers(const chorechamp::Save& save, std::array<Bytes, 3> lists = {ref(3), ref(4), ref(5)});
 std::vector<Member> listMembers(Bytes items, std::int32_t size, std::int32_t version);
 
 // record is 5 or 4 (member types written) or 3 or 2 (not written: primitive values
 // then go out as MemberPrimitiveTyped records). A library id goes with 5 and 3.
-Bytes classRecord(std::uint8_t record, std::int32_t id, std::string_view name,
-                  const std::vector<Member>& members, std::optional<std::int32_t> libraryId);
+Bytes classRecord(std::uint8_t record, std::int32_t id, std::string_view name, const std::vector<Member>& members,
+                  std::optional<std::int32_t> libraryId);
 Bytes classWithId(std::int32_t id, std::int32_t metadataId, const std::vector<Member>& members);
 
 // Our writer's arrangement, piece by piece, for tests to change one piece.
 struct Parts {
-  Bytes header, library, root;
-  std::array<Bytes, 3> lists, arrays;
-  Bytes end;
-  Bytes join() const;
+    Bytes header, library, root;
+    std::array<Bytes, 3> lists, arrays;
+    Bytes end;
+    Bytes join() const;
 };
 Parts standardParts(const chorechamp::Save& save);
 
@@ -69,9 +68,9 @@ chorechamp::Save richSave();
 
 // Legal arrangements that our writer does not produce, each with the record it holds.
 struct Arrangement {
-  const char* name;
-  Bytes bytes;
-  chorechamp::Save save;
+    const char* name;
+    Bytes bytes;
+    chorechamp::Save save;
 };
 std::vector<Arrangement> unusualArrangements();
 

@@ -60,8 +60,9 @@ Box pictureOf(const Object& object, const std::vector<Vector3>& localPoints) {
     const platform::Camera* camera = platform::mainCamera();
     for (const Vector3& local : localPoints) {
         const Vector3 p = camera->worldToScreenPoint(worldPoint(object, local));
-        if (p.z <= 0.0f) return {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
-                                 std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        if (p.z <= 0.0f)
+            return {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+                    std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         box.add(Vector2{p.x, p.y});
     }
     return box;
@@ -93,7 +94,8 @@ Box screenBoxOf(const Object& object) {
     if (const auto* collider = object.getComponent<platform::BoxCollider>())
         box.addBox(pictureOf(object, boxCorners(collider->center(), collider->size())));
     else if (const auto* flat = object.getComponent<platform::BoxCollider2D>())
-        box.addBox(pictureOf(object, boxCorners({flat->offset().x, flat->offset().y, 0}, {flat->size().x, flat->size().y, 0})));
+        box.addBox(pictureOf(object,
+                             boxCorners({flat->offset().x, flat->offset().y, 0}, {flat->size().x, flat->size().y, 0})));
     return box;
 }
 
@@ -198,7 +200,8 @@ std::string problems(const std::vector<Piece>& needed, const std::vector<Piece>&
         if (p.box.clippedTo(float(width), float(height)).area() < SHOWN_SHARE * p.box.area())
             out << "  " << p.name << " " << p.box << " lies off the " << width << "x" << height << " screen\n";
         for (const Piece& h : hud) {
-            if (p.box.overlaps(h.box)) out << "  " << p.name << " " << p.box << " lies under " << h.name << " " << h.box << "\n";
+            if (p.box.overlaps(h.box))
+                out << "  " << p.name << " " << p.box << " lies under " << h.name << " " << h.box << "\n";
         }
     }
     return out.str();

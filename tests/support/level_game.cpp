@@ -36,8 +36,10 @@ chorechamp::HUD& LevelGame::hud() { return *chorechamp::HUD::Instance(); }
 void LevelGame::hold(platform::Vector2 at, Pointer pointer) {
     engine::InputFrame input;
     input.pointer = at;
-    if (pointer == Pointer::Mouse) input.primaryButtonHeld = true;
-    else input.touches.push_back({0, at});
+    if (pointer == Pointer::Mouse)
+        input.primaryButtonHeld = true;
+    else
+        input.touches.push_back({0, at});
     game_->world().setInput(input);
 }
 

@@ -29,7 +29,9 @@ struct ScreenBox {
         add(platform::Vector2{b.right, b.top});
     }
     bool contains(platform::Vector2 p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
-    bool overlaps(const ScreenBox& b) const { return left < b.right && b.left < right && bottom < b.top && b.bottom < top; }
+    bool overlaps(const ScreenBox& b) const {
+        return left < b.right && b.left < right && bottom < b.top && b.bottom < top;
+    }
     float area() const { return empty() ? 0.0f : (right - left) * (top - bottom); }
     ScreenBox clippedTo(float width, float height) const {
         ScreenBox c{std::max(left, 0.0f), std::max(bottom, 0.0f), std::min(right, width), std::min(top, height)};

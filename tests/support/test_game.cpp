@@ -6,12 +6,12 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
 #include "app/game_scripts.h"
 #include "core/analytics.h"
 #include "core/save_format.h"
 #include "platform/object.h"
 #include "platform/ui.h"
-#include <gtest/gtest.h>
 
 namespace testing_support {
 

@@ -17,8 +17,8 @@
 #include "catalog.h"
 
 namespace fs = std::filesystem;
-using chorechamp::art::ArtEntry;
 using chorechamp::art::artCatalog;
+using chorechamp::art::ArtEntry;
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -31,9 +31,11 @@ int main(int argc, char** argv) {
     for (const ArtEntry& entry : artCatalog()) made.insert(entry.file());
     if (made != expected) {
         for (const auto& f : made)
-            if (!expected.count(f)) std::fprintf(stderr, "art_gen: %s is made but not in the build's list\n", f.c_str());
+            if (!expected.count(f))
+                std::fprintf(stderr, "art_gen: %s is made but not in the build's list\n", f.c_str());
         for (const auto& f : expected)
-            if (!made.count(f)) std::fprintf(stderr, "art_gen: %s is in the build's list but nothing makes it\n", f.c_str());
+            if (!made.count(f))
+                std::fprintf(stderr, "art_gen: %s is in the build's list but nothing makes it\n", f.c_str());
         return 1;
     }
 

@@ -24,7 +24,7 @@ namespace chorechamp::art {
 enum class CanShape { Circle, Square, Triangle, Star, Diamond, Heart };
 
 struct CanCue {
-    std::string_view colour;    // the word in canColors
+    std::string_view colour;  // the word in canColors
     CanShape shape;
     std::string_view material;  // "Materials/" + material
     std::string_view mesh;      // "Meshes/" + mesh

@@ -11,12 +11,9 @@ namespace chorechamp::art {
 
 std::string ArtEntry::file() const {
     switch (kind) {
-        case ArtKind::Sprite:
-            return path + ".png";
-        case ArtKind::Mesh:
-            return path + ".mesh.json";
-        case ArtKind::Material:
-            return path + ".material.json";
+        case ArtKind::Sprite: return path + ".png";
+        case ArtKind::Mesh: return path + ".mesh.json";
+        case ArtKind::Material: return path + ".material.json";
     }
     return path;
 }

@@ -21,9 +21,9 @@ inline constexpr int kItemsPerKind = 6;
 // Axe n: Meshes/ax0 for n = 0, Meshes/ax1 otherwise; slots blade, handle, grip take
 // "ax" + n + "a", "c", "b" (that order is the game's).
 inline ItemDress axDress(int n) {
-    static const std::array<std::string_view, 18> names = {
-        "ax0a", "ax0c", "ax0b", "ax1a", "ax1c", "ax1b", "ax2a", "ax2c", "ax2b",
-        "ax3a", "ax3c", "ax3b", "ax4a", "ax4c", "ax4b", "ax5a", "ax5c", "ax5b"};
+    static const std::array<std::string_view, 18> names = {"ax0a", "ax0c", "ax0b", "ax1a", "ax1c", "ax1b",
+                                                           "ax2a", "ax2c", "ax2b", "ax3a", "ax3c", "ax3b",
+                                                           "ax4a", "ax4c", "ax4b", "ax5a", "ax5c", "ax5b"};
     const auto k = static_cast<std::size_t>(n) * 3;
     return {n == 0 ? "ax0" : "ax1", {names[k], names[k + 1], names[k + 2]}};
 }
@@ -35,8 +35,7 @@ inline ItemDress carDress(int n) {
         {"car5",
          {"tiresInside", "car5red", "wheels5", "backLights0", "lights", "windows", "windows", "windows", "windows"}},
         {"car2", {"tiresInside", "tires", "car2pink", "wheels2", "wheels2", "lights", "backLights0"}},
-        {"car4",
-         {"wheels1", "tires", "car4b", "car4a", "wheels1", "windows", "backLights0", "lights", "car2blue"}},
+        {"car4", {"wheels1", "tires", "car4b", "car4a", "wheels1", "windows", "backLights0", "lights", "car2blue"}},
         {"car7",
          {"tiresInside", "tires", "car7blue", "car7blue", "windows", "lights", "backLights0", "backLights0",
           "backLights0"}},

@@ -10,12 +10,24 @@ const std::vector<MaterialEntry>& materialPalette() {
     static const std::vector<MaterialEntry> palette = {
         // Axes: a = blade, b = grip band, c = handle. Each axe its own scheme so the
         // shop rows never show two alike.
-        {"ax0a", 0xa7b1bb}, {"ax0b", 0xd9483b}, {"ax0c", 0xc98a4b},  // steel, red grip, pine
-        {"ax1a", 0xd4dbe2}, {"ax1b", 0x2f6fd6}, {"ax1c", 0x8a5a33},  // silver, blue, walnut
-        {"ax2a", 0xf4c542}, {"ax2b", 0x1f1f26}, {"ax2c", 0x3d2b24},  // gold, black, dark oak
-        {"ax3a", 0xe8553e}, {"ax3b", 0x2ea36b}, {"ax3c", 0xe2c08f},  // red, green, ash
-        {"ax4a", 0x7d5ce6}, {"ax4b", 0xf7d154}, {"ax4c", 0x4a4f57},  // purple, yellow, graphite
-        {"ax5a", 0x45d3e6}, {"ax5b", 0xff79ad}, {"ax5c", 0xf3f1ea},  // crystal, pink, white
+        {"ax0a", 0xa7b1bb},
+        {"ax0b", 0xd9483b},
+        {"ax0c", 0xc98a4b},  // steel, red grip, pine
+        {"ax1a", 0xd4dbe2},
+        {"ax1b", 0x2f6fd6},
+        {"ax1c", 0x8a5a33},  // silver, blue, walnut
+        {"ax2a", 0xf4c542},
+        {"ax2b", 0x1f1f26},
+        {"ax2c", 0x3d2b24},  // gold, black, dark oak
+        {"ax3a", 0xe8553e},
+        {"ax3b", 0x2ea36b},
+        {"ax3c", 0xe2c08f},  // red, green, ash
+        {"ax4a", 0x7d5ce6},
+        {"ax4b", 0xf7d154},
+        {"ax4c", 0x4a4f57},  // purple, yellow, graphite
+        {"ax5a", 0x45d3e6},
+        {"ax5b", 0xff79ad},
+        {"ax5c", 0xf3f1ea},  // crystal, pink, white
 
         // Cars.
         {"vanRed", 0xe0443a},
@@ -37,9 +49,15 @@ const std::vector<MaterialEntry>& materialPalette() {
         {"car7blue", 0x2667c9},
 
         // Mowers: body colours, and the wheels of the small mowers 0-2.
-        {"mower0", 0xe5453a}, {"mower1", 0x3fa34d}, {"mower2", 0xf2c230},
-        {"mower3", 0x2f80e0}, {"mower4", 0x8d4fd1}, {"mower5", 0xf27c1e},
-        {"mowerWheels0", 0x2b2d33}, {"mowerWheels1", 0x5a4334}, {"mowerWheels2", 0x3c5566},
+        {"mower0", 0xe5453a},
+        {"mower1", 0x3fa34d},
+        {"mower2", 0xf2c230},
+        {"mower3", 0x2f80e0},
+        {"mower4", 0x8d4fd1},
+        {"mower5", 0xf27c1e},
+        {"mowerWheels0", 0x2b2d33},
+        {"mowerWheels1", 0x5a4334},
+        {"mowerWheels2", 0x3c5566},
 
         // The scenes. Paint and raw wood differ strongly in lightness, not only in hue,
         // so a painted board reads at a glance.

@@ -209,9 +209,7 @@ void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
     triangle(a, c, d);
 }
 
-void MeshBuilder::box(Vec3 lo, Vec3 hi) {
-    prism({{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}}, lo.z, hi.z);
-}
+void MeshBuilder::box(Vec3 lo, Vec3 hi) { prism({{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}}, lo.z, hi.z); }
 
 void MeshBuilder::beam(Vec3 from, Vec3 to, double width, double depth) {
     const double len = length(to - from);
@@ -222,8 +220,8 @@ void MeshBuilder::prism(const std::vector<Vec2>& profile, double z0, double z1, 
     loft(profile, std::vector<double>(profile.size(), z0), std::vector<double>(profile.size(), z1), capSlot);
 }
 
-void MeshBuilder::loft(const std::vector<Vec2>& profile, const std::vector<double>& z0,
-                       const std::vector<double>& z1, int capSlot) {
+void MeshBuilder::loft(const std::vector<Vec2>& profile, const std::vector<double>& z0, const std::vector<double>& z1,
+                       int capSlot) {
     std::vector<std::size_t> order;
     const std::vector<Vec2> p = counterClockwise(profile, order);
     const std::size_t n = p.size();
@@ -297,12 +295,12 @@ void MeshBuilder::cylinderX(Vec3 centre, double radius, double width, int sides,
 
 void MeshBuilder::ball(Vec3 centre, Vec3 radii, int detail, double roughness, unsigned seed) {
     const double t = (1 + std::sqrt(5.0)) / 2;
-    std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    std::vector<std::array<std::size_t, 3>> faces = {
-        {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-        {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    std::vector<Vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<std::array<std::size_t, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                                     {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                                     {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                                     {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
     for (Vec3& p : v) p = normalized(p);
     for (int level = 0; level < detail; ++level) {
         std::map<std::pair<std::size_t, std::size_t>, std::size_t> middles;

@@ -197,9 +197,7 @@ std::vector<Vec2> cueOutline(CanShape shape, int detail) {
             // blur into each other when small.
             around(0.84, detail, kPi / 2);
             break;
-        case CanShape::Square:
-            points = {{-0.86, -0.86}, {0.86, -0.86}, {0.86, 0.86}, {-0.86, 0.86}};
-            break;
+        case CanShape::Square: points = {{-0.86, -0.86}, {0.86, -0.86}, {0.86, 0.86}, {-0.86, 0.86}}; break;
         case CanShape::Triangle:
             // Centred on its own middle height so it fills the same box as the others.
             points = {{0, 1.0}, {-1.0, -0.75}, {1.0, -0.75}};
@@ -211,9 +209,7 @@ std::vector<Vec2> cueOutline(CanShape shape, int detail) {
                 points.push_back({r * std::cos(a), r * std::sin(a) - 0.05});
             }
             break;
-        case CanShape::Diamond:
-            points = {{0, 1.0}, {-0.68, 0}, {0, -1.0}, {0.68, 0}};
-            break;
+        case CanShape::Diamond: points = {{0, 1.0}, {-0.68, 0}, {0, -1.0}, {0.68, 0}}; break;
         case CanShape::Heart:
             for (int i = 0; i < detail; ++i) {
                 const double t = 2 * kPi * i / detail;

@@ -67,9 +67,7 @@ void backHair(Canvas& c, const Customer& who) {
             part(c, hairCap(), hair);
             break;
         case Hair::Short:
-        case Hair::Spiky:
-            part(c, hairCap(), hair);
-            break;
+        case Hair::Spiky: part(c, hairCap(), hair); break;
         case Hair::Bald:
             // Tufts over the ears only.
             part(c, ellipse({58, 118}, 18, 26), hair);
@@ -115,8 +113,7 @@ void fringe(Canvas& c, const Customer& who) {
         case Hair::Curly:
             for (int i = 0; i < 9; ++i) part(c, circle({66 + 15.5 * i, 80 + 6 * std::fabs(i - 4.0)}, 15), hair, 2);
             return;
-        case Hair::Bald:
-            return;
+        case Hair::Bald: return;
     }
     c.clip(grown(hairCap(), 1));
     c.fill(polygon(edge), hair);
@@ -126,8 +123,7 @@ void fringe(Canvas& c, const Customer& who) {
 void hat(Canvas& c, const Customer& who) {
     const Color color = hex(who.hatColor);
     switch (who.hat) {
-        case Hat::None:
-            break;
+        case Hat::None: break;
         case Hat::Cap: {
             Outline dome({44, 92});
             dome.cubic({44, 14}, {212, 14}, {212, 92});
@@ -207,7 +203,8 @@ void face(Canvas& c, const Customer& who, Mood mood) {
     for (const double x : {86.0, 170.0}) {
         c.fill(ellipse({x, 165}, 13, 8), withAlpha(hex(0xff6f7a), 0.32f));
         if (who.freckles)
-            for (int k = 0; k < 3; ++k) c.fill(circle({x - 7 + 7.0 * k, 158.0 + 3.0 * (k % 2)}, 1.8), shade(skin, 0.35f));
+            for (int k = 0; k < 3; ++k)
+                c.fill(circle({x - 7 + 7.0 * k, 158.0 + 3.0 * (k % 2)}, 1.8), shade(skin, 0.35f));
     }
     // Nose.
     c.fill(ellipse({128, 156}, 8, 6), shade(skin, 0.14f));
@@ -245,9 +242,7 @@ void face(Canvas& c, const Customer& who, Mood mood) {
             c.unclip();
             break;
         }
-        case Mouth::Closed:
-            c.fill(strokeArc({128, 168}, 20, 14, kPi * 0.15, kPi * 0.85, 5), dark);
-            break;
+        case Mouth::Closed: c.fill(strokeArc({128, 168}, 20, 14, kPi * 0.15, kPi * 0.85, 5), dark); break;
         case Mouth::Grin: {
             auto smile = arcPoints({128, 178}, 26, 12, 0, kPi);
             const Path mouth = polygon(smile);

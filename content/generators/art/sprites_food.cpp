@@ -89,7 +89,9 @@ const Food kApple = {
 const Food kCarrot = {
     [] {
         Outline o({38, 44});
-        o.cubic({38, 30}, {90, 30}, {90, 44}).cubic({88, 70}, {72, 108}, {64, 120}).cubic({56, 108}, {40, 70}, {38, 44});
+        o.cubic({38, 30}, {90, 30}, {90, 44})
+            .cubic({88, 70}, {72, 108}, {64, 120})
+            .cubic({56, 108}, {40, 70}, {38, 44});
         return o.path();
     },
     [](Canvas& c, Color colour) {
@@ -103,7 +105,9 @@ const Food kCarrot = {
 };
 
 const Food kCorn = {
-    [] { return ellipse({64, 62}, 26, 46); },
+    [] {
+        return ellipse({64, 62}, 26, 46);
+    },
     [](Canvas& c, Color colour) {
         c.clip(ellipse({64, 62}, 26, 46));
         for (int row = 0; row < 10; ++row)
@@ -149,9 +153,9 @@ void feedStation(Canvas& c) {
     inked(c, roundedRect(40, 58, 432, 30, 14), hex(0x4fc3f7), 4);
     c.fill(stroke({{80, 70}, {110, 66}, {140, 70}, {170, 66}}, 4), withAlpha(hex(0xffffff), 0.7f));
     c.fill(stroke({{300, 70}, {330, 66}, {360, 70}}, 4), withAlpha(hex(0xffffff), 0.7f));
-    for (const auto& [x, y, s] : {std::tuple{130.0, 28.0, 16.0}, std::tuple{256.0, 18.0, 12.0},
-                                  std::tuple{380.0, 32.0, 18.0}, std::tuple{196.0, 40.0, 9.0},
-                                  std::tuple{320.0, 42.0, 8.0}}) {
+    for (const auto& [x, y, s] :
+         {std::tuple{130.0, 28.0, 16.0}, std::tuple{256.0, 18.0, 12.0}, std::tuple{380.0, 32.0, 18.0},
+          std::tuple{196.0, 40.0, 9.0}, std::tuple{320.0, 42.0, 8.0}}) {
         c.fill(star({x, y}, s + 3, (s + 3) * 0.32, 4), withAlpha(ink(), 0.5f));
         c.fill(star({x, y}, s, s * 0.3, 4), hex(0xfff6b0));
     }

@@ -74,10 +74,10 @@ Path gear(Vec2 centre, double outer, double inner, double hole, int teeth) {
     for (int i = 0; i < teeth; ++i) {
         const double a = 2 * kPi * i / teeth;
         const double step = 2 * kPi / teeth;
-        for (const auto& [offset, r] : {std::pair{-0.3, inner}, std::pair{-0.18, outer}, std::pair{0.18, outer},
-                                        std::pair{0.3, inner}})
-            points.push_back({centre.x + r * std::cos(a + offset * step * 1.6),
-                              centre.y + r * std::sin(a + offset * step * 1.6)});
+        for (const auto& [offset, r] :
+             {std::pair{-0.3, inner}, std::pair{-0.18, outer}, std::pair{0.18, outer}, std::pair{0.3, inner}})
+            points.push_back(
+                {centre.x + r * std::cos(a + offset * step * 1.6), centre.y + r * std::sin(a + offset * step * 1.6)});
     }
     Path p(points);
     auto h = arcPoints(centre, hole, hole, 0, 2 * kPi);
@@ -181,8 +181,7 @@ void progressFill(Canvas& c) {
 }
 
 void panel(Canvas& c) {
-    c.fill(grown(roundedRect(12, 16, 488, 488, 48), 6).transformed(Affine::translate(0, 6)),
-           withAlpha(ink(), 0.25f));
+    c.fill(grown(roundedRect(12, 16, 488, 488, 48), 6).transformed(Affine::translate(0, 6)), withAlpha(ink(), 0.25f));
     c.fill(grown(roundedRect(12, 12, 488, 488, 48), 6), ink());
     c.fill(roundedRect(12, 12, 488, 488, 48), hex(0xe7dccb));
     c.fill(roundedRect(12, 12, 488, 472, 48), hex(0xfff8ec));
@@ -210,9 +209,7 @@ void strengthBar(Canvas& c, StrengthZone zone) {
     c.fill(body, hex(0xffffff));
     // Weak to strong along the bar, red to orange, the zone green: and striped and
     // edged in white as its second cue.
-    c.fill(track, [&](double x, double) {
-        return mix(hex(0xe53935), hex(0xff9f43), static_cast<float>(x / w));
-    });
+    c.fill(track, [&](double x, double) { return mix(hex(0xe53935), hex(0xff9f43), static_cast<float>(x / w)); });
     c.clip(track);
     const double x0 = zone.start * w, x1 = zone.end * w;
     c.fill(rect(x0, 0, x1 - x0, h), hex(0x2ecc52));

@@ -39,9 +39,9 @@ void gestureHand(Canvas& c) {
         const Vec2 corner = at(x, y);
         return roundedRect(corner.x, corner.y, w * s, h * s, r * s);
     };
-    Path hand = box(-13, 0, 26, 72, 13);      // the pointing finger
-    hand.add(box(-26, 48, 70, 62, 24));       // the palm
-    hand.add(box(10, 42, 20, 34, 10));        // folded fingers
+    Path hand = box(-13, 0, 26, 72, 13);  // the pointing finger
+    hand.add(box(-26, 48, 70, 62, 24));   // the palm
+    hand.add(box(10, 42, 20, 34, 10));    // folded fingers
     hand.add(box(27, 48, 18, 32, 9));
     hand.add(ellipse(at(-26, 76), 11 * s, 22 * s, -0.5));  // the thumb
     inked(c, hand, hex(0xffffff), 5);

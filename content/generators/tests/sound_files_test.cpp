@@ -25,8 +25,8 @@ using testing::WavFile;
 // What the game loads: "Sounds/NAME" for each of these.
 const std::vector<std::string> kMusic = {"background1", "background2", "background3", "background4",
                                          "background5", "background6", "background7"};
-const std::vector<std::string> kEffects = {"Tap",  "Success",   "Chop0",    "Chop1", "Pin0",  "Pin1",
-                                           "Delivered", "Food", "Firework", "Fail",  "Paint", "NotYet"};
+const std::vector<std::string> kEffects = {"Tap",       "Success", "Chop0",    "Chop1", "Pin0",  "Pin1",
+                                           "Delivered", "Food",    "Firework", "Fail",  "Paint", "NotYet"};
 
 // The built file of a sound: NAME.ogg for music, NAME.wav for effects.
 std::string pathOf(const std::string& name) {

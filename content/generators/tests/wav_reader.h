@@ -31,8 +31,9 @@ inline std::uint32_t readLe(const std::vector<std::uint8_t>& bytes, std::size_t 
 inline WavFile parseWav(const std::vector<std::uint8_t>& bytes) {
     WavFile wav;
     wav.fileBytes = bytes.size();
-    const auto tagAt = [&](std::size_t at) { return std::string(bytes.begin() + static_cast<long>(at),
-                                                                bytes.begin() + static_cast<long>(at + 4)); };
+    const auto tagAt = [&](std::size_t at) {
+        return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 4));
+    };
     if (bytes.size() < 12 || tagAt(0) != "RIFF" || tagAt(8) != "WAVE") {
         wav.error = "not a RIFF/WAVE file";
         return wav;

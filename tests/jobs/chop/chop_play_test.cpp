@@ -34,9 +34,11 @@ TEST(ChopStart, TheFirstUnpausedFrameOnlyBringsUpTheBar) {
     EXPECT_TRUE(game.swings().empty());
     EXPECT_NE(platform::findObject("StrengthBar"), nullptr) << "the bar is shown";
     const int firstVariant = Choop::Instance()->strengthBarIndexes.at(0);
-    EXPECT_EQ(game.clipsOn(INDICATOR), (std::vector<ClipPlayed>{{game.frame(), "StrengthIndicator" + std::to_string(firstVariant)}}));
+    EXPECT_EQ(game.clipsOn(INDICATOR),
+              (std::vector<ClipPlayed>{{game.frame(), "StrengthIndicator" + std::to_string(firstVariant)}}));
     EXPECT_EQ(chop_testing::spriteOf("StrengthBar"), "UI/ChoopBar" + std::to_string(firstVariant));
-    EXPECT_EQ(platform::findObject(INDICATOR)->getComponent<platform::Animation>()->wrapMode(), platform::WrapMode::Loop);
+    EXPECT_EQ(platform::findObject(INDICATOR)->getComponent<platform::Animation>()->wrapMode(),
+              platform::WrapMode::Loop);
 
     game->step();
     EXPECT_EQ(game.swings().size(), 1u) << "the finger still down swings in the next frame";
@@ -53,14 +55,16 @@ TEST(ChopInput, TouchesBelowTheTopFifthAndTheMouseAnywhereSwing) {
     const Case cases[] = {
         {1920, false, 1536.0f, true}, {1920, false, 1537.0f, false}, {1920, true, 1919.0f, true},
         {2340, false, 1872.0f, true}, {2340, false, 1873.0f, false}, {1001, false, 800.0f, true},
-        {1001, false, 801.0f, false}, {1001, false, 800.5f, false},   {1001, true, 1000.0f, true},
+        {1001, false, 801.0f, false}, {1001, false, 800.5f, false},  {1001, true, 1000.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screenHeight << (c.mouse ? " mouse at " : " touch at ") << c.y);
         ChopGame game({.screenHeight = c.screenHeight});
         game.startPlaying();
-        if (c.mouse) game.holdMouse({540.0f, c.y});
-        else game.holdTouch({540.0f, c.y});
+        if (c.mouse)
+            game.holdMouse({540.0f, c.y});
+        else
+            game.holdTouch({540.0f, c.y});
         game->step(3);
         EXPECT_EQ(game.swings().size(), c.swings ? 1u : 0u);
     }
@@ -85,7 +89,8 @@ TEST(ChopSwing, AHeldFingerSwingsAgainWhenTheJobIsReArmed) {
         const long reArmed = swung + framesIn(c.reArmSeconds);
         // The re-arming comes after the frame's updates, so the finger's next swing is
         // the frame after; the bar starts again from its left end, outside the zone.
-        EXPECT_EQ(game.clipsOn("Chop"), (std::vector<ClipPlayed>{{swung, c.clip}, {reArmed, "AxDefault"}, {reArmed + 1, "AxFail"}}));
+        EXPECT_EQ(game.clipsOn("Chop"),
+                  (std::vector<ClipPlayed>{{swung, c.clip}, {reArmed, "AxDefault"}, {reArmed + 1, "AxFail"}}));
         EXPECT_EQ(game.framesOf("animation.stop", INDICATOR), (std::vector<long>{swung, reArmed + 1}));
         std::vector<std::string> chops;
         for (const auto& e : game->events("audio.play"))
@@ -182,8 +187,10 @@ TEST(ChopFinish, TheFinalCutEndsTheLevelAtOnceAndTheAxeGoesASecondLater) {
     const std::vector<long> twice{finalCut, finalCut + framesIn(1.0)};
     std::vector<std::pair<long, std::string>> texts;
     for (const auto& e : game->events("text.set"))
-        if (e["object"] == "HUD/TapToPlayText") texts.emplace_back(e["frame"].get<long>(), e["text"].get<std::string>());
-    EXPECT_EQ(texts, (std::vector<std::pair<long, std::string>>{{finalCut, "NEXT JOB"}})) << "the end screen starts at once";
+        if (e["object"] == "HUD/TapToPlayText")
+            texts.emplace_back(e["frame"].get<long>(), e["text"].get<std::string>());
+    EXPECT_EQ(texts, (std::vector<std::pair<long, std::string>>{{finalCut, "NEXT JOB"}}))
+        << "the end screen starts at once";
 
     game->step(framesIn(1.5));
     EXPECT_EQ(game.framesOf("object.hidden", "Chop/ax"), std::vector<long>{finalCut + framesIn(1.0)});

@@ -14,24 +14,25 @@ namespace {
 
 using platform::Vector3;
 using steering_testing::eventsAbout;
-using steering_testing::materialsOf;
-using steering_testing::meshOf;
-using steering_testing::progressShown;
 using steering_testing::Feedback;
 using steering_testing::JobGame;
 using steering_testing::JobGameOptions;
+using steering_testing::materialsOf;
+using steering_testing::meshOf;
+using steering_testing::progressShown;
 
 constexpr float CAR_HEIGHT = 0.411f;
 
 // Every material a car of the shop uses but one, so car 4's last slot shows what a
 // missing material leaves.
 const std::vector<std::string> CAR_RESOURCES = {
-    "Meshes/van", "Meshes/car2", "Meshes/car3", "Meshes/car4", "Meshes/car5", "Meshes/car7", "Meshes/before",
-    "Materials/vanRed", "Materials/tires", "Materials/tiresInside", "Materials/car3orange", "Materials/wheels1",
-    "Materials/wheels2", "Materials/wheels3", "Materials/wheels5", "Materials/windows", "Materials/lights",
-    "Materials/backLights0", "Materials/car5red", "Materials/car2pink", "Materials/car4a", "Materials/car4b",
-    "Materials/car7blue", "Materials/before0", "Materials/before1", "Materials/before2", "Materials/before3",
-    "Materials/before4", "Materials/before5", "Materials/before6", "Materials/before7", "Materials/before8"};
+    "Meshes/van",           "Meshes/car2",       "Meshes/car3",           "Meshes/car4",       "Meshes/car5",
+    "Meshes/car7",          "Meshes/before",     "Materials/vanRed",      "Materials/tires",   "Materials/tiresInside",
+    "Materials/car3orange", "Materials/wheels1", "Materials/wheels2",     "Materials/wheels3", "Materials/wheels5",
+    "Materials/windows",    "Materials/lights",  "Materials/backLights0", "Materials/car5red", "Materials/car2pink",
+    "Materials/car4a",      "Materials/car4b",   "Materials/car7blue",    "Materials/before0", "Materials/before1",
+    "Materials/before2",    "Materials/before3", "Materials/before4",     "Materials/before5", "Materials/before6",
+    "Materials/before7",    "Materials/before8"};
 
 JobGameOptions deliveryIn(std::string scene, std::string system = "iOS 17.2") {
     return {.operatingSystem = std::move(system), .level = 2, .scene = std::move(scene), .standIns = CAR_RESOURCES};
@@ -65,10 +66,8 @@ TEST(Delivery, TheCarDrivesToTheHeldPointClampedToTheRectangleAndFacesWithItsBac
         Vector3 arrives;  // each coordinate clamped on its own, at the car's height
     };
     const Case cases[] = {
-        {ground(-8.0f, 3.0f), false, ground(-8.0f, 3.0f)},
-        {ground(-17.0f, 0.8f), true, ground(-14.2f, 0.8f)},
-        {ground(6.0f, 9.5f), false, ground(3.18f, 7.3f)},
-        {ground(5.5f, -8.0f), true, ground(3.18f, -5.57f)},
+        {ground(-8.0f, 3.0f), false, ground(-8.0f, 3.0f)},      {ground(-17.0f, 0.8f), true, ground(-14.2f, 0.8f)},
+        {ground(6.0f, 9.5f), false, ground(3.18f, 7.3f)},       {ground(5.5f, -8.0f), true, ground(3.18f, -5.57f)},
         {ground(-10.0f, -8.5f), false, ground(-10.0f, -5.57f)},
     };
     for (const Case& c : cases) {
@@ -163,7 +162,8 @@ TEST(Delivery, TheLastPackageFinishesAQuarterSecondLaterAndMorePackagesNeverFini
     EXPECT_EQ(job().packagesDelivered, 3);
     EXPECT_EQ(progressShown(*game), (std::vector<float>{1.0f / 3.0f, 2.0f / 3.0f, 1.0f}));
     const auto sounds = game->events("audio.play");
-    const auto last = std::find_if(sounds.rbegin(), sounds.rend(), [](const auto& e) { return e["clip"] == "Sounds/Delivered"; });
+    const auto last =
+        std::find_if(sounds.rbegin(), sounds.rend(), [](const auto& e) { return e["clip"] == "Sounds/Delivered"; });
     ASSERT_NE(last, sounds.rend());
     const auto finished = game->events("file.written");
     ASSERT_EQ(finished.size(), 1u);
@@ -198,20 +198,25 @@ TEST(Delivery, ChangeCarDressesEachCarByItsRowAndLeavesOtherNumbersAlone) {
     };
     const Case cases[] = {
         {0, "Meshes/van", {"Materials/vanRed", "-", "-", "-", "-", "-", "-", "-", "-"}},
-        {1, "Meshes/car3",
+        {1,
+         "Meshes/car3",
          {"Materials/tires", "Materials/car3orange", "Materials/wheels3", "Materials/windows", "Materials/lights",
           "Materials/backLights0", "-", "-", "-"}},
-        {2, "Meshes/car5",
-         {"Materials/tiresInside", "Materials/car5red", "Materials/wheels5", "Materials/backLights0", "Materials/lights",
-          "Materials/windows", "Materials/windows", "Materials/windows", "Materials/windows"}},
-        {3, "Meshes/car2",
+        {2,
+         "Meshes/car5",
+         {"Materials/tiresInside", "Materials/car5red", "Materials/wheels5", "Materials/backLights0",
+          "Materials/lights", "Materials/windows", "Materials/windows", "Materials/windows", "Materials/windows"}},
+        {3,
+         "Meshes/car2",
          {"Materials/tiresInside", "Materials/tires", "Materials/car2pink", "Materials/wheels2", "Materials/wheels2",
           "Materials/lights", "Materials/backLights0", "-", "-"}},
         // Car 4 ends with car 2's blue, which these stand-ins lack: an empty slot.
-        {4, "Meshes/car4",
+        {4,
+         "Meshes/car4",
          {"Materials/wheels1", "Materials/tires", "Materials/car4b", "Materials/car4a", "Materials/wheels1",
           "Materials/windows", "Materials/backLights0", "Materials/lights", "<none>"}},
-        {5, "Meshes/car7",
+        {5,
+         "Meshes/car7",
          {"Materials/tiresInside", "Materials/tires", "Materials/car7blue", "Materials/car7blue", "Materials/windows",
           "Materials/lights", "Materials/backLights0", "Materials/backLights0", "Materials/backLights0"}},
         {6, "-", {"-", "-", "-", "-", "-", "-", "-", "-", "-"}},

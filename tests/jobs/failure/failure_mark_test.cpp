@@ -36,7 +36,8 @@ constexpr float RING_OUTER = 112.0f / 256.0f;
 
 class RecordedLevel {
 public:
-    RecordedLevel(int level, const std::string& input) : script_(chorechamp::InputScript::read(CHORECHAMP_FIXTURES "/input/" + input)) {
+    RecordedLevel(int level, const std::string& input)
+        : script_(chorechamp::InputScript::read(CHORECHAMP_FIXTURES "/input/" + input)) {
         chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
         save.currentLevel = level;
         game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
@@ -69,7 +70,8 @@ void everyObject(const Object& o, const std::function<void(const Object&)>& visi
     for (std::size_t i = 0; i < o.childCount(); ++i) everyObject(o.child(i), visit);
 }
 
-std::vector<const Object*> shownObjects(testing_support::TestGame& game, const std::function<bool(const Object&)>& keep) {
+std::vector<const Object*> shownObjects(testing_support::TestGame& game,
+                                        const std::function<bool(const Object&)>& keep) {
     std::vector<const Object*> out;
     game.world().tree().forEachRoot([&](const Object& root) {
         everyObject(root, [&](const Object& o) {
@@ -128,7 +130,8 @@ TEST(FailureMark, TheRingGoesAroundTheCanOrBottleThatFailedTheJob) {
          },
          [](testing_support::TestGame&) {
              std::vector<const Object*> out;
-             for (const auto& can : platform::findObject("Regal")->getComponent<chorechamp::Regal>()->cans) out.push_back(can.get());
+             for (const auto& can : platform::findObject("Regal")->getComponent<chorechamp::Regal>()->cans)
+                 out.push_back(can.get());
              return out;
          },
          "UI/head1Sad"},
@@ -162,7 +165,8 @@ TEST(FailureMark, TheRingGoesAroundTheCanOrBottleThatFailedTheJob) {
         EXPECT_LT(apart(seen.centre, onScreen(culprit->position())), seen.radius) << "the culprit is inside the ring";
         for (const Object* other : c.kind(level.game())) {
             if (other == culprit || other == nullptr) continue;
-            EXPECT_GT(apart(seen.centre, onScreen(other->position())), apart(seen.centre, onScreen(culprit->position())))
+            EXPECT_GT(apart(seen.centre, onScreen(other->position())),
+                      apart(seen.centre, onScreen(culprit->position())))
                 << other->name() << " looks nearer the ring than the culprit";
         }
         EXPECT_EQ(headSprite(), c.sadHead);
@@ -222,7 +226,8 @@ TEST(FailureMark, TheRingHoldsAPictureOfTheFlowerCutOrTheBadFoodEaten) {
         const Object* ring = ringOf(c.rig);
         ASSERT_NE(ring, nullptr);
         const RingSeen seen = ringOnScreen(*ring);
-        EXPECT_LT(apart(seen.centre, onScreen(picture->position())), seen.radius * 0.7f) << "the picture is inside the ring";
+        EXPECT_LT(apart(seen.centre, onScreen(picture->position())), seen.radius * 0.7f)
+            << "the picture is inside the ring";
         EXPECT_EQ(headSprite(), c.sadHead);
     }
 }

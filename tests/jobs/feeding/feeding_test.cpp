@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Feeding, FeedingBadFood,
 
 struct ConversionCase {
     const char* name;
-    const char* piece;   // a bad piece whose lane rolls it over a board
+    const char* piece;  // a bad piece whose lane rolls it over a board
     const char* board;
-    const char* shown;   // the sprite it shows at the end
+    const char* shown;  // the sprite it shows at the end
     bool fails;
 };
 void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
@@ -141,7 +141,8 @@ TEST_P(FeedingConversion, BadFoodTurnsGoodOnlyOnAGoodFeedNamedObject) {
         touchedBoard |= e["object"] == GetParam().board || e["other"] == GetParam().board;
     EXPECT_TRUE(touchedBoard) << "the piece did not roll over " << GetParam().board;
     EXPECT_EQ(piece->getComponent<platform::SpriteRenderer>()->sprite()->path(), GetParam().shown);
-    EXPECT_EQ(piece->getComponent<chorechamp::Fruit>()->enabled(), GetParam().fails) << "a converted piece stops listening";
+    EXPECT_EQ(piece->getComponent<chorechamp::Fruit>()->enabled(), GetParam().fails)
+        << "a converted piece stops listening";
     EXPECT_EQ(feedOn("Trough").failed, GetParam().fails);
     EXPECT_EQ(feedOn("Trough").foodEaten, GetParam().fails ? 0 : 1);
 }
@@ -203,7 +204,8 @@ TEST_P(FeedingCues, EachEventGivesItsCueOnItsSystem) {
         release(job, {"Apple"});
         release(job, {"Carrot", "Corn"});
         EXPECT_EQ(contactsWith(job, "Trough"), 3u);
-        EXPECT_EQ(job_testing::feedbackOf(job.game()), felt(GetParam(), {pipe, contact, pipe, pipe, contact, finished, contact}));
+        EXPECT_EQ(job_testing::feedbackOf(job.game()),
+                  felt(GetParam(), {pipe, contact, pipe, pipe, contact, finished, contact}));
     }
     {
         JobGame job(options);
@@ -245,7 +247,8 @@ std::vector<HeldFood> heldFood() {
         for (std::size_t k = 0; k < food->childCount(); ++k) {
             const platform::Object& piece = food->child(k);
             if (std::abs(piece.position().x - group.position().x) <= std::abs(half))
-                h.bad |= piece.getComponent<platform::SpriteRenderer>()->sprite()->name().find("Bad") != std::string::npos;
+                h.bad |=
+                    piece.getComponent<platform::SpriteRenderer>()->sprite()->name().find("Bad") != std::string::npos;
         }
         held.push_back(h);
     }

@@ -47,7 +47,8 @@ Box pictureOf(const Object& object) {
     Box box;
     for (const auto* holder : object.getComponentsInChildren<platform::MeshHolder>()) {
         if (!holder->object().activeInHierarchy() || !holder->mesh()) continue;
-        for (const Vector3& v : engine::readMeshData(*holder->mesh()).vertices) box.add(onScreen(worldPoint(holder->object(), v)));
+        for (const Vector3& v : engine::readMeshData(*holder->mesh()).vertices)
+            box.add(onScreen(worldPoint(holder->object(), v)));
     }
     for (const auto* sprite : object.getComponentsInChildren<platform::SpriteRenderer>()) {
         if (!sprite->object().activeInHierarchy() || !sprite->sprite()) continue;
@@ -59,8 +60,9 @@ Box pictureOf(const Object& object) {
             for (int i = 0; i < 8; ++i) {
                 const Vector3 c = collider->center();
                 const Vector3 s = collider->size();
-                box.add(onScreen(worldPoint(object, {c.x + s.x * ((i & 1) ? 0.5f : -0.5f), c.y + s.y * ((i & 2) ? 0.5f : -0.5f),
-                                                     c.z + s.z * ((i & 4) ? 0.5f : -0.5f)})));
+                box.add(onScreen(
+                    worldPoint(object, {c.x + s.x * ((i & 1) ? 0.5f : -0.5f), c.y + s.y * ((i & 2) ? 0.5f : -0.5f),
+                                        c.z + s.z * ((i & 4) ? 0.5f : -0.5f)})));
             }
     return box;
 }
@@ -70,7 +72,8 @@ Box handOnScreen(const Object& hand) {
     Box box;
     using chorechamp::GestureHint;
     for (const float x : {GestureHint::DRAWN_LEFT, GestureHint::DRAWN_RIGHT})
-        for (const float y : {GestureHint::DRAWN_BOTTOM, GestureHint::DRAWN_TOP}) box.add(onScreen(worldPoint(hand, {x, y, 0})));
+        for (const float y : {GestureHint::DRAWN_BOTTOM, GestureHint::DRAWN_TOP})
+            box.add(onScreen(worldPoint(hand, {x, y, 0})));
     return box;
 }
 
@@ -98,12 +101,9 @@ struct Case {
 
 // One of each job: chop, delivery, feeding, inspection, painting, shelves, mowing.
 const Case CASES[] = {
-    {1, {"Chop/Log"}},
-    {2, {"Car", "Stop1"}},         // held on the car, steered to a stop
-    {3, {"PipeApple"}},
-    {4, {"buttonOK", "buttonBad"}},
-    {5, {"FrontPlane0", "FrontPlane3"}},  // across the boards
-    {6, {"can0", "Label1"}},       // the blue can to the blue label
+    {1, {"Chop/Log"}},        {2, {"Car", "Stop1"}},  // held on the car, steered to a stop
+    {3, {"PipeApple"}},       {4, {"buttonOK", "buttonBad"}}, {5, {"FrontPlane0", "FrontPlane3"}},  // across the boards
+    {6, {"can0", "Label1"}},  // the blue can to the blue label
     {7, {"Mower", "Grass0"}},
 };
 
@@ -161,7 +161,8 @@ TEST_P(EveryJob, TheMenuShowsTheGestureOnTheJobsObjectsAndATapStillStartsPlay) {
     }
     EXPECT_GT(drawnFrames, WATCHED_FRAMES / 2) << "the hand shows for most of the menu";
     EXPECT_GT(std::max(travelled.right - travelled.left, travelled.top - travelled.bottom), 20.0f) << "the hand moves";
-    for (std::size_t i = 0; i < row.touches.size(); ++i) EXPECT_TRUE(touched[i]) << "the finger lands on " << row.touches[i];
+    for (std::size_t i = 0; i < row.touches.size(); ++i)
+        EXPECT_TRUE(touched[i]) << "the finger lands on " << row.touches[i];
 
     game.clearTrace();
     game.tap(fingertip);
@@ -212,7 +213,8 @@ TEST_P(EveryLevel, TheHandLandsOnWhatItNamesAndGoesAtTheTap) {
         for (std::size_t i = 0; i < named.size(); ++i)
             if (pictureOf(*named[i]).contains(onScreen(hand->position()))) touched[i] = true;
     }
-    for (std::size_t i = 0; i < named.size(); ++i) EXPECT_TRUE(touched[i]) << "the finger lands on " << named[i]->name();
+    for (std::size_t i = 0; i < named.size(); ++i)
+        EXPECT_TRUE(touched[i]) << "the finger lands on " << named[i]->name();
     game.tapOn("TapToPlayButton");
     ASSERT_EQ(chorechamp::HUD::Instance()->flowState(), "IG");
     EXPECT_FALSE(hand->activeInHierarchy());

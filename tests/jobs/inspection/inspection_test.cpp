@@ -68,7 +68,7 @@ TEST_P(InspectionQueue, RightAnswersWalkTheQueueToTheFinish) {
         EXPECT_EQ(job().matches, c + 1);
         EXPECT_FALSE(judged->activeSelf()) << "a judged bottle is hidden at once";
         const std::vector<std::string> expected =
-            c + 2 < n   ? std::vector<std::string>{std::to_string(c + 1) + ":Bottle1", std::to_string(c + 2) + ":Bottle2"}
+            c + 2 < n ? std::vector<std::string>{std::to_string(c + 1) + ":Bottle1", std::to_string(c + 2) + ":Bottle2"}
             : c + 1 < n ? std::vector<std::string>{std::to_string(c + 1) + ":Bottle1", "0:Bottle2"}
                         : std::vector<std::string>{"0:Bottle1", "1:Bottle2"};
         EXPECT_EQ(bottleClips(game, pressed), expected) << "answer " << c;

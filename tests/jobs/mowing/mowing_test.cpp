@@ -15,18 +15,32 @@ namespace {
 
 using platform::Vector3;
 using steering_testing::eventsAbout;
-using steering_testing::materialsOf;
-using steering_testing::meshOf;
-using steering_testing::progressShown;
 using steering_testing::Feedback;
 using steering_testing::JobGame;
 using steering_testing::JobGameOptions;
+using steering_testing::materialsOf;
+using steering_testing::meshOf;
+using steering_testing::progressShown;
 
-const std::vector<std::string> MOWER_RESOURCES = {
-    "Meshes/Mower0", "Meshes/Mower1", "Meshes/before", "Materials/mower0", "Materials/mower1", "Materials/mower2",
-    "Materials/mower3", "Materials/mower4", "Materials/mower5", "Materials/mower6", "Materials/mowerWheels0",
-    "Materials/mowerWheels1", "Materials/mowerWheels2", "Materials/before0", "Materials/before1", "Materials/before2",
-    "Materials/before3", "UI/mower3", "UI/mower4"};
+const std::vector<std::string> MOWER_RESOURCES = {"Meshes/Mower0",
+                                                  "Meshes/Mower1",
+                                                  "Meshes/before",
+                                                  "Materials/mower0",
+                                                  "Materials/mower1",
+                                                  "Materials/mower2",
+                                                  "Materials/mower3",
+                                                  "Materials/mower4",
+                                                  "Materials/mower5",
+                                                  "Materials/mower6",
+                                                  "Materials/mowerWheels0",
+                                                  "Materials/mowerWheels1",
+                                                  "Materials/mowerWheels2",
+                                                  "Materials/before0",
+                                                  "Materials/before1",
+                                                  "Materials/before2",
+                                                  "Materials/before3",
+                                                  "UI/mower3",
+                                                  "UI/mower4"};
 
 JobGameOptions mowingIn(std::string scene, std::string system = "iOS 17.2") {
     return {.operatingSystem = std::move(system), .level = 7, .scene = std::move(scene), .standIns = MOWER_RESOURCES};
@@ -56,7 +70,8 @@ TEST(Mow, TheMowerGoesWhereverTheRayMeetsSomethingAtItsOwnHeightAndFacesAhead) {
     };
     // Along the lawn's edge, onto a bench that stands above the lawn, and beyond the
     // corner a car could not reach.
-    for (const Case& c : {Case{lawn(-3.0f, -4.0f), false}, Case{{-3.0f, 1.2f, 4.0f}, true}, Case{lawn(5.5f, -7.0f), false}}) {
+    for (const Case& c :
+         {Case{lawn(-3.0f, -4.0f), false}, Case{{-3.0f, 1.2f, 4.0f}, true}, Case{lawn(5.5f, -7.0f), false}}) {
         SCOPED_TRACE(testing::Message() << "pointer at " << c.pointer.x << ", " << c.pointer.y << ", " << c.pointer.z);
         const auto hit = platform::raycastFromCamera(JobGame::screenPointOf(c.pointer));
         ASSERT_TRUE(hit);
@@ -140,7 +155,8 @@ TEST(Mow, EachCutPlaysTheGrassEffectWhereTheTuftStoodAndTheCountFinishesAtOnce) 
     EXPECT_TRUE(platform::findObject("Tufts/Grass3")) << "not counted, not needed";
     std::vector<std::string> fireworks;
     for (const auto& e : eventsAbout(*game, "particles.play", "Fireworks")) fireworks.push_back(e["object"]);
-    EXPECT_EQ(fireworks, (std::vector<std::string>{"Fireworks", "Fireworks/FireworksLeft", "Fireworks/FireworksRight"}));
+    EXPECT_EQ(fireworks,
+              (std::vector<std::string>{"Fireworks", "Fireworks/FireworksLeft", "Fireworks/FireworksRight"}));
     for (std::size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         EXPECT_FLOAT_EQ(effects[k].x, tufts[k].x);
@@ -194,8 +210,10 @@ TEST(Mow, AFlowerNamedAsGrassFailsTheJobAndThenIsCut) {
     EXPECT_TRUE(job().failed);
     EXPECT_EQ(job().grassCuted, 1);
     const auto& events = game->world().trace().events();
-    const auto failure = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.value("text", "") == "TRY AGAIN"; });
-    const auto cut = std::find_if(events.begin(), events.end(), [](const auto& e) { return e["event"] == "image.fill"; });
+    const auto failure =
+        std::find_if(events.begin(), events.end(), [](const auto& e) { return e.value("text", "") == "TRY AGAIN"; });
+    const auto cut =
+        std::find_if(events.begin(), events.end(), [](const auto& e) { return e["event"] == "image.fill"; });
     ASSERT_NE(cut, events.end());
     EXPECT_LT(failure, cut) << "the failure is reported before the cut";
     EXPECT_EQ(game->count("object.spawned"), 1u);
@@ -221,7 +239,8 @@ TEST(Mow, ChangeMowerDressesTheFirstThreeWithWheelsAndTheRestInOneColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mower);
         std::vector<std::shared_ptr<const platform::Material>> before;
-        for (int k = 0; k < 4; ++k) before.push_back(platform::load<platform::Material>("Materials/before" + std::to_string(k)));
+        for (int k = 0; k < 4; ++k)
+            before.push_back(platform::load<platform::Material>("Materials/before" + std::to_string(k)));
         mower().getComponent<platform::Renderer>()->setMaterials(before);
         mower().getComponent<platform::MeshHolder>()->setMesh(platform::load<platform::Mesh>("Meshes/before"));
         game.manager().currentMower = c.mower;

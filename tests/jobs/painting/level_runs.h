@@ -22,8 +22,8 @@ namespace level_runs {
 // Everything Level5 names, for games on stand-ins (steering_testing::JobGame): the
 // painting and shelves fixture games boot through Level5 before they open their scene.
 inline const std::vector<std::string> LEVEL_FIVE_STANDINS{
-    "Materials/Paint", "Materials/FenceRaw", "Materials/Wood",   "Materials/Metal",    "Materials/Ground",
-    "Meshes/FencePlane", "Meshes/FenceRail", "Meshes/FencePost", "Meshes/PaintRoller", "Meshes/Ground"};
+    "Materials/Paint",   "Materials/FenceRaw", "Materials/Wood",   "Materials/Metal",    "Materials/Ground",
+    "Meshes/FencePlane", "Meshes/FenceRail",   "Meshes/FencePost", "Meshes/PaintRoller", "Meshes/Ground"};
 
 // A new player at `level`, booted into its scene and past the menu's tap to play.
 class LevelGame : public testing_support::LevelGame {

@@ -18,10 +18,10 @@
 
 namespace {
 
+using platform::Vector3;
 using steering_testing::Feedback;
 using steering_testing::JobGame;
 using steering_testing::JobGameOptions;
-using platform::Vector3;
 
 const std::vector<std::string>& STANDINS = level_runs::LEVEL_FIVE_STANDINS;
 
@@ -184,17 +184,17 @@ TEST_P(PaintingFeedback, PerBoardAndAtTheFinish) {
     EXPECT_FALSE(p.tool->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Systems, PaintingFeedback,
-    ::testing::Values(FeedbackCase{"Android 14", false, {{"10"}, {}}, {{"10", "pattern"}, {}}},
-                      FeedbackCase{"iOS 17.2", false, {}, {{}, {"Success"}}},
-                      FeedbackCase{"Windows 11", false, {}, {}},
-                      FeedbackCase{"Android 14", true, {}, {}}),
-    [](const auto& row) {
-        std::string name = std::string(row.param.system) + (row.param.vibrationsOff ? "VibrationsOff" : "");
-        std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Systems, PaintingFeedback,
+                         ::testing::Values(FeedbackCase{"Android 14", false, {{"10"}, {}}, {{"10", "pattern"}, {}}},
+                                           FeedbackCase{"iOS 17.2", false, {}, {{}, {"Success"}}},
+                                           FeedbackCase{"Windows 11", false, {}, {}},
+                                           FeedbackCase{"Android 14", true, {}, {}}),
+                         [](const auto& row) {
+                             std::string name =
+                                 std::string(row.param.system) + (row.param.vibrationsOff ? "VibrationsOff" : "");
+                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             return name;
+                         });
 
 TEST(Painting, LevelFiveFillsTheBarAnEighthPerBoard) {
     Painting p({.level = 5, .standIns = STANDINS});

@@ -98,9 +98,9 @@ inline std::vector<std::string> felt(const System& system, const std::vector<Cue
     if (system.disableVib) return out;
     const std::string os = system.operatingSystem;
     for (const Cue& cue : cues) {
-        const std::string& one = os.find("Android") != std::string::npos ? cue.android
+        const std::string& one = os.find("Android") != std::string::npos   ? cue.android
                                  : os.find("Windows") != std::string::npos ? std::string()
-                                                                            : cue.ios;
+                                                                           : cue.ios;
         if (!one.empty()) out.push_back(one);
     }
     return out;
@@ -108,6 +108,7 @@ inline std::vector<std::string> felt(const System& system, const std::vector<Cue
 inline void PrintTo(const System& s, std::ostream* out) {
     *out << s.operatingSystem << (s.disableVib ? ", vibrations off" : "");
 }
-inline const System SYSTEMS[] = {{"Android 14", false}, {"iOS 17.2", false}, {"Windows 11", false}, {"Android 14", true}};
+inline const System SYSTEMS[] = {
+    {"Android 14", false}, {"iOS 17.2", false}, {"Windows 11", false}, {"Android 14", true}};
 
 }  // namespace job_testing

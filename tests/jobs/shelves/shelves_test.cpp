@@ -19,11 +19,11 @@
 
 namespace {
 
+using platform::Vector2;
+using platform::Vector3;
 using steering_testing::Feedback;
 using steering_testing::JobGame;
 using steering_testing::JobGameOptions;
-using platform::Vector2;
-using platform::Vector3;
 
 // Level5 to boot through, and the fixtures' can colours.
 const std::vector<std::string> STANDINS = [] {
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         Release{3, 0, 0.5f, 0.25f, 0, 0.5f, -0.55f}, Release{3, 0, -0.6f, -0.65f, 0, -0.6f, -0.65f},
         Release{3, 1, 1.0f, -2.0f, 1, 1.0f, -2.15f}, Release{3, 1, -1.0f, -2.0f, 1, -1.0f, -2.15f},
         Release{3, 2, 0.0f, -3.0f, 2, 0.0f, -3.8f}, Release{3, 2, -0.1f, -3.4f, 2, -0.1f, -3.8f},
-        Release{3, 0, 0.0f, -0.9f, -1, 0, 0}, Release{3, 0, 0.0f, 0.6f, -1, 0, 0},
-        Release{3, 1, 1.2f, -1.5f, -1, 0, 0}, Release{3, 2, -1.2f, -3.0f, -1, 0, 0},
-        Release{3, 1, 0.0f, -2.3f, -1, 0, 0}, Release{3, 2, 0.0f, -4.0f, -1, 0, 0},
+        Release{3, 0, 0.0f, -0.9f, -1, 0, 0}, Release{3, 0, 0.0f, 0.6f, -1, 0, 0}, Release{3, 1, 1.2f, -1.5f, -1, 0, 0},
+        Release{3, 2, -1.2f, -3.0f, -1, 0, 0}, Release{3, 1, 0.0f, -2.3f, -1, 0, 0},
+        Release{3, 2, 0.0f, -4.0f, -1, 0, 0},
         // Four names split the top shelf; x = 0 goes right, 0.35 from the middle line.
         Release{4, 3, -0.5f, -0.2f, 3, -0.5f, -0.55f}, Release{4, 0, 0.0f, -0.2f, 0, 0.35f, -0.55f},
         Release{4, 1, -0.2f, -1.5f, 1, -0.2f, -2.15f},
@@ -299,8 +299,12 @@ Vector2 placeTarget(int place, std::size_t colourNames, int k, int n) {
         float x;  // the middle of the place
     };
     const bool split[] = {colourNames >= 4, colourNames >= 5, colourNames >= 6};  // top, middle, bottom
-    const Spot spots[] = {{-0.2f, split[0] ? 0.6f : 0.0f}, {-1.5f, split[1] ? -0.6f : 0.0f},
-                          {-3.0f, split[2] ? 0.6f : 0.0f}, {-0.2f, -0.6f}, {-1.5f, 0.6f}, {-3.0f, -0.6f}};
+    const Spot spots[] = {{-0.2f, split[0] ? 0.6f : 0.0f},
+                          {-1.5f, split[1] ? -0.6f : 0.0f},
+                          {-3.0f, split[2] ? 0.6f : 0.0f},
+                          {-0.2f, -0.6f},
+                          {-1.5f, 0.6f},
+                          {-3.0f, -0.6f}};
     const Spot& s = spots[place];
     const float gap = split[place % 3] ? 0.22f : 0.45f;
     return {s.x + gap * (static_cast<float>(k) - static_cast<float>(n - 1) / 2.0f), s.y};

@@ -38,9 +38,9 @@ std::vector<Needed> neededByTheGame() {
     sprite("UI/bubble0", 640, 256);
     sprite("UI/bubble1", 640, 256);
     for (const char* name : {"EmojiLike", "EmojiAngry", "EmojiHeart"}) sprite(std::string("Sprites/") + name, 128, 128);
-    for (const char* name : {"VibrationsOn", "VibrationsOff", "SoundOn", "SoundOff", "UndefinedIcon", "Coin", "Repeat",
-                             "Close", "Settings", "TapHand", "Wrong", "Reward", "ProgressFrame", "ProgressFill", "Panel",
-                             "MenuButton", "Lock"})
+    for (const char* name :
+         {"VibrationsOn", "VibrationsOff", "SoundOn", "SoundOff", "UndefinedIcon", "Coin", "Repeat", "Close",
+          "Settings", "TapHand", "Wrong", "Reward", "ProgressFrame", "ProgressFill", "Panel", "MenuButton", "Lock"})
         sprite(std::string("UI/") + name);
     for (const char* name : {"PickButton", "WatchButton", "PriceButton"}) sprite(std::string("UI/") + name, 290, 120);
     for (int n = 0; n <= 5; ++n) {
@@ -63,9 +63,9 @@ std::vector<Needed> neededByTheGame() {
         material("mower" + std::to_string(n));
     }
     for (int n = 0; n <= 2; ++n) material("mowerWheels" + std::to_string(n));
-    for (const char* name : {"vanRed", "tires", "tiresInside", "wheels1", "wheels2", "wheels3", "wheels5", "windows",
-                             "lights", "backLights0", "car2pink", "car2blue", "car3orange", "car4a", "car4b", "car5red",
-                             "car7blue"})
+    for (const char* name :
+         {"vanRed", "tires", "tiresInside", "wheels1", "wheels2", "wheels3", "wheels5", "windows", "lights",
+          "backLights0", "car2pink", "car2blue", "car3orange", "car4a", "car4b", "car5red", "car7blue"})
         material(name);
     return out;
 }

@@ -15,7 +15,9 @@
 
 namespace chorechamp::art::checks {
 
-inline std::string resourceFile(const std::string& relative) { return std::string(CHORECHAMP_ART_DIR) + "/" + relative; }
+inline std::string resourceFile(const std::string& relative) {
+    return std::string(CHORECHAMP_ART_DIR) + "/" + relative;
+}
 
 inline std::vector<std::uint8_t> readBytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);

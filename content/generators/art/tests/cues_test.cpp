@@ -44,18 +44,21 @@ Mask silhouette(const Picture& picture) {
 }
 
 // Triangles of `slot` that face the viewer at −z, filled into a grid over the x-y box.
-Mask frontView(const MeshFile& mesh, const std::vector<std::size_t>& slots, double x0, double x1, double y0,
-               double y1, int cells) {
+Mask frontView(const MeshFile& mesh, const std::vector<std::size_t>& slots, double x0, double x1, double y0, double y1,
+               int cells) {
     Mask mask(static_cast<std::size_t>(cells) * cells);
     for (const std::size_t slot : slots) {
         const auto& indices = mesh.submeshes.at(slot);
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
             if (mesh.normals[indices[t]][2] > -0.3) continue;
-            const Point a = mesh.vertices[indices[t]], b = mesh.vertices[indices[t + 1]], c = mesh.vertices[indices[t + 2]];
+            const Point a = mesh.vertices[indices[t]], b = mesh.vertices[indices[t + 1]],
+                        c = mesh.vertices[indices[t + 2]];
             for (int gy = 0; gy < cells; ++gy)
                 for (int gx = 0; gx < cells; ++gx) {
                     const double px = x0 + (gx + 0.5) * (x1 - x0) / cells, py = y0 + (gy + 0.5) * (y1 - y0) / cells;
-                    auto side = [&](Point p, Point q) { return (q[0] - p[0]) * (py - p[1]) - (q[1] - p[1]) * (px - p[0]); };
+                    auto side = [&](Point p, Point q) {
+                        return (q[0] - p[0]) * (py - p[1]) - (q[1] - p[1]) * (px - p[0]);
+                    };
                     const double s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
                     if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))
                         mask[static_cast<std::size_t>(gy) * cells + gx] = true;
@@ -74,10 +77,12 @@ TEST(ColourBlindCues, ShelfLabelsHaveDistinctShapesInTheirCansColours) {
         masks.push_back(silhouette(label));
         names.emplace_back(cue.label);
         // The label's middle shows the can material's colour.
-        const nlohmann::json material = readJson(resourceFile("Materials/" + std::string(cue.material) + ".material.json"));
+        const nlohmann::json material =
+            readJson(resourceFile("Materials/" + std::string(cue.material) + ".material.json"));
         const std::uint8_t* middle = label.at(label.width / 2, label.height / 2);
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(middle[k], material["color"][static_cast<std::size_t>(k)].get<double>() * 255, 2.0) << cue.label;
+            EXPECT_NEAR(middle[k], material["color"][static_cast<std::size_t>(k)].get<double>() * 255, 2.0)
+                << cue.label;
     }
     expectAllDistinct(masks, names, 0.8);
 }
@@ -93,7 +98,8 @@ TEST(ColourBlindCues, CansCarryTheirColoursShapeOnFrontAndBack) {
         names.emplace_back(cue.mesh);
         // The mark stands out of the body on both faces.
         double front = 0, back = 0, body = 0;
-        for (const std::size_t i : can.submeshes[2]) front = std::min(front, can.vertices[i][2]), back = std::max(back, can.vertices[i][2]);
+        for (const std::size_t i : can.submeshes[2])
+            front = std::min(front, can.vertices[i][2]), back = std::max(back, can.vertices[i][2]);
         for (const std::size_t i : can.submeshes[0]) body = std::max(body, std::fabs(can.vertices[i][2]));
         EXPECT_LT(front, -body) << cue.mesh;
         EXPECT_GT(back, body) << cue.mesh;

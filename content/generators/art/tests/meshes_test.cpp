@@ -52,7 +52,8 @@ void expectWellFormedAndFlat(const MeshFile& mesh) {
         ASSERT_EQ(indices.size() % 3, 0u) << "slot " << s;
         for (const std::size_t i : indices) ASSERT_LT(i, mesh.vertices.size());
         for (std::size_t t = 0; t < indices.size(); t += 3) {
-            const Point a = mesh.vertices[indices[t]], b = mesh.vertices[indices[t + 1]], c = mesh.vertices[indices[t + 2]];
+            const Point a = mesh.vertices[indices[t]], b = mesh.vertices[indices[t + 1]],
+                        c = mesh.vertices[indices[t + 2]];
             const Point face = crossOf(minus(b, a), minus(c, a));
             ASSERT_GT(lengthOf(face), 0.0) << "a triangle without area in slot " << s;
             for (int k = 0; k < 3; ++k) {
@@ -126,8 +127,8 @@ TEST(Meshes, AreWellFormedFlatShadedClosedAndOutward) {
 
 // The jobs fill these many material slots (the rows of their dress tables).
 TEST(Meshes, HaveTheSlotsTheJobsFill) {
-    const std::pair<const char*, std::size_t> slots[] = {{"ax0", 3},  {"ax1", 3},  {"van", 1},    {"car3", 6},
-                                                         {"car5", 9}, {"car2", 7}, {"car4", 9},   {"car7", 9},
+    const std::pair<const char*, std::size_t> slots[] = {{"ax0", 3},    {"ax1", 3},   {"van", 1},  {"car3", 6},
+                                                         {"car5", 9},   {"car2", 7},  {"car4", 9}, {"car7", 9},
                                                          {"Mower0", 4}, {"Mower1", 4}};
     for (const auto& [name, count] : slots)
         EXPECT_EQ(readMesh(std::string("Meshes/") + name).submeshes.size(), count) << name;
@@ -140,11 +141,8 @@ TEST(Meshes, CarsFaceMinusZ) {
         const char* name;
         std::vector<std::size_t> headlights, rearLights;
     };
-    const Car cars[] = {{"car3", {4}, {5}},
-                        {"car5", {4}, {3}},
-                        {"car2", {5}, {6}},
-                        {"car4", {7}, {6}},
-                        {"car7", {5}, {6, 7, 8}}};
+    const Car cars[] = {
+        {"car3", {4}, {5}}, {"car5", {4}, {3}}, {"car2", {5}, {6}}, {"car4", {7}, {6}}, {"car7", {5}, {6, 7, 8}}};
     for (const Car& car : cars) {
         const MeshFile mesh = readMesh(std::string("Meshes/") + car.name);
         ASSERT_TRUE(mesh.parsed) << car.name;
