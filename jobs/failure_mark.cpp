@@ -1,5 +1,6 @@
 #include "jobs/failure_mark.h"
 
+#include "jobs/screen_facing.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/handle.h"
@@ -40,14 +41,11 @@ void FailureMark::show(const platform::Object& culprit, bool leavePicture) {
         // Square to the screen, and a little nearer the camera on the line from the
         // culprit to the camera, so it is seen exactly around the culprit.
         object().setRotation(camera->object().rotation());
-        const platform::Vector3 toCamera = camera->object().position() - at;
-        if (const float away = toCamera.length(); away > lift) at = at + toCamera * (lift / away);
+        at = nearerTheCamera(*camera, at, lift);
     }
     object().setPosition(at);
     // The same size under any rig, however the rig itself is scaled.
-    const platform::Object* rig = object().parent();
-    const platform::Vector3 above = rig != nullptr ? rig->lossyScale() : platform::Vector3{1.0f, 1.0f, 1.0f};
-    object().setLocalScale({size / above.x, size / above.y, size / above.z});
+    setWorldSize(object(), size);
     // The ring itself is the mark's first child; it pops in.
     if (object().childCount() == 0) return;
     platform::Object& ring = object().child(0);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/singleton.h"
+#include "jobs/screen_facing.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/object.h"
@@ -128,15 +129,11 @@ void GestureHint::place(const Pose& pose) {
         const platform::Quaternion facing = camera->object().rotation();
         object().setRotation(facing);
         at = at + facing.rotate(platform::Vector3{0.0f, 1.0f, 0.0f}) * (0.25f * size * pose.lifted);
-        const platform::Vector3 toCamera = camera->object().position() - at;
-        if (const float away = toCamera.length(); away > lift) at = at + toCamera * (lift / away);
+        at = nearerTheCamera(*camera, at, lift);
     }
     object().setPosition(at);
     // The same size under any rig, however the rig is scaled; a little smaller pressed.
-    const float width = size * (0.9f + 0.1f * pose.lifted);
-    const platform::Object* rig = object().parent();
-    const platform::Vector3 above = rig != nullptr ? rig->lossyScale() : platform::Vector3{1.0f, 1.0f, 1.0f};
-    object().setLocalScale({width / above.x, width / above.y, width / above.z});
+    setWorldSize(object(), size * (0.9f + 0.1f * pose.lifted));
 }
 
 }  // namespace chorechamp
