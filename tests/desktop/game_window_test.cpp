@@ -25,16 +25,18 @@ namespace {
 
 class GameWindowTest : public ::testing::Test {
 protected:
-    GameWindowTest() {
+    GameWindowTest() { open("desktop_cubes"); }
+
+    void open(const std::string& firstScene) {
         desktop::GameWindow::Options options;
         options.offscreen = true;
         options.sound = false;
         options.paced = false;
-        const desktop::WorldMaker makeWorld = [this](int width, int height) {
+        const desktop::WorldMaker makeWorld = [this, firstScene](int width, int height) {
             engine::WorldSettings settings;
             settings.contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR};
             settings.dataDirectory = data_.path();
-            settings.firstScene = "desktop_cubes";
+            settings.firstScene = firstScene;
             settings.screenWidth = width;
             settings.screenHeight = height;
             settings.writeSdkLog = false;
@@ -92,6 +94,32 @@ TEST_F(GameWindowTest, FocusAndMinimisingPauseTheGameAndComingBackResumesIt) {
     send(SDL_WINDOWEVENT_RESTORED);
     ASSERT_TRUE(frameStepped());  // 5: resumed
     EXPECT_EQ(pausesHeard(), (std::vector<std::pair<long, bool>>{{2, true}, {3, false}, {4, true}, {5, false}}));
+}
+
+// The boot scene only picks the level: its frame is stepped, and nothing is drawn
+// until a scene with a camera (or a canvas) comes.
+TEST_F(GameWindowTest, NothingIsDrawnUntilTheWorldHasSomethingToShow) {
+    game_.reset();
+    open("desktop_empty");
+    ASSERT_TRUE(game_);
+    auto frame = game_->frame();
+    ASSERT_TRUE(frame && frame->stepped);
+    EXPECT_EQ(frame->renderSeconds, 0.0) << "a world without a camera or a canvas drew";
+    game_->world().requestScene("desktop_cubes");
+    frame = game_->frame();
+    ASSERT_TRUE(frame && frame->stepped);
+    EXPECT_GT(frame->renderSeconds, 0.0) << "the scene with a camera was not drawn";
+}
+
+// The renderer starts on a thread of its own; a window closed before it is done lets
+// it go, and the next window draws as the first would have.
+TEST_F(GameWindowTest, AWindowClosedBeforeItsFirstPictureLeavesTheNextOneWhole) {
+    game_.reset();
+    open("desktop_cubes");
+    ASSERT_TRUE(game_);
+    auto frame = game_->frame();
+    ASSERT_TRUE(frame && frame->stepped);
+    EXPECT_GT(frame->renderSeconds, 0.0);
 }
 
 TEST_F(GameWindowTest, ClosingTheWindowEndsTheLoop) {
