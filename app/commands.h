@@ -18,6 +18,15 @@ extern const char* const CHECK_CONTENT_USAGE;
 extern const char* const AUTOPLAY_USAGE;
 extern const char* const SCREENSHOT_USAGE;
 
+// The whole command line, as main() gets it; the exit code.
+int commandLineMain(int argc, char** argv);
+
+// Thrown from a window command of the headless build once the window build has run the
+// whole command line in this process: the command's exit code, for commandLineMain.
+struct HandedOver {
+    int exitCode;
+};
+
 int runCommand(Arguments& args);
 int saveCommand(Arguments& args);
 int checkContentCommand(Arguments& args);

@@ -1,11 +1,13 @@
 // The window's commands in the headless build of chorechamp: each hands the whole
-// command line over to chorechamp-window, the build beside it that has the desktop
-// front end, by replacing this process with it. So a headless run, a save edit or a
-// headless autoplay never loads SDL, its audio and font libraries and the eighty
-// shared libraries behind them, which cost such a start more than its own work; the
-// window's start pays for one more exec. Every entry point of window_command.cpp,
-// screenshot_command.cpp and autoplay/window_stage.cpp is here, and each is reached
-// before its command has printed anything.
+// command line over to the window build beside it, which has the desktop front end.
+// So a headless run, a save edit or a headless autoplay never loads SDL, its font
+// library and the shared libraries behind them, which cost such a start more than its
+// own work. The window build is opened in this process as libchorechamp-window.so,
+// which runs the command and gives its exit code back (one process start, not two);
+// where the library cannot be opened, chorechamp-window replaces this process. Every
+// entry point of window_command.cpp, screenshot_command.cpp and autoplay/window_stage.cpp
+// is here, and each is reached before its command has printed anything.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,15 +39,28 @@ namespace {
     std::vector<char> self(4096);
     const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
     if (length <= 0 || arguments.empty()) throw std::runtime_error("cannot tell where chorechamp-window is");
-    std::string binary(self.data(), std::size_t(length));
-    binary = binary.substr(0, binary.rfind('/') + 1) + "chorechamp-window";
+    const std::string binary(self.data(), std::size_t(length));
+    const std::string folder = binary.substr(0, binary.rfind('/') + 1);
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::cout.flush();
     std::cerr.flush();
-    execv(binary.c_str(), argv.data());
-    throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
+    const std::string library = folder + "libchorechamp-window.so";
+    if (void* opened = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        using Entry = int (*)(int, char**);
+        if (void* symbol = dlsym(opened, "chorechamp_window_main")) {
+            Entry entry = nullptr;
+            std::memcpy(&entry, &symbol, sizeof symbol);
+            const int code = entry(int(arguments.size()), argv.data());
+            std::cout.flush();
+            std::cerr.flush();
+            // Never closed: its objects' destructors run at this process's exit.
+            throw HandedOver{code};
+        }
+    }
+    execv((folder + "chorechamp-window").c_str(), argv.data());
+    throw std::runtime_error("cannot start " + folder + "chorechamp-window: " + std::strerror(errno));
 }
 
 }  // namespace

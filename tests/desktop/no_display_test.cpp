@@ -113,4 +113,33 @@ TEST(Screenshot, WrongArgumentsExitTwoAndWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// A window command of the headless build runs in its own process through the window
+// build's library beside it, or, where only the program is there, by starting it; with
+// neither it says what it could not start.
+TEST(HandOver, AWindowCommandRunsThroughTheLibraryOrTheProgramBesideTheHeadlessBuild) {
+    const std::filesystem::path built = std::filesystem::path(CHORECHAMP_BINARY).parent_path();
+    for (const std::string beside : {"libchorechamp-window.so", "chorechamp-window", ""}) {
+        testing_support::TemporaryDirectory folder;
+        const std::filesystem::path here = folder.path();
+        std::filesystem::copy_file(CHORECHAMP_BINARY, here / "chorechamp");
+        if (!beside.empty()) std::filesystem::copy_file(built / beside, here / beside);
+        const std::string shot = (here / "shot.png").string();
+        const int status =
+            std::system(("ASAN_OPTIONS=detect_leaks=0 " + (here / "chorechamp").string() +
+                         " screenshot --level 1 --frames 3 " + shot + " >" + folder.path() + "/said.txt 2>&1")
+                            .c_str());
+        const auto said = testing_support::readBytes(folder.path() + "/said.txt");
+        const std::string out(said.begin(), said.end());
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (beside.empty()) {
+            EXPECT_EQ(code, 1) << out;
+            EXPECT_NE(out.find("cannot start"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_EQ(code, 0) << beside << ": " << out;
+        std::string error;
+        EXPECT_TRUE(desktop::readPng(shot, &error)) << beside << ": " << error;
+    }
+}
+
 }  // namespace
