@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "desktop/audio_output.h"
 #include "desktop/gl_functions.h"
@@ -13,6 +15,8 @@
 #include "desktop/pointer_input.h"
 #include "desktop/window.h"
 #include "desktop/world_renderer.h"
+#include "platform/camera.h"
+#include "platform/ui.h"
 
 namespace desktop {
 
@@ -22,6 +26,20 @@ using Clock = std::chrono::steady_clock;
 
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// Whether the world draws anything but the sky: a camera or an interface canvas. The
+// boot scene, which only picks the level, has neither.
+bool hasPicture(engine::World& world) {
+    if (platform::mainCamera() != nullptr) return true;
+    bool found = false;
+    std::function<void(const platform::Object&)> look = [&](const platform::Object& object) {
+        if (found || !object.activeSelf()) return;
+        if (object.getComponent<platform::Canvas>() != nullptr) found = true;
+        for (std::size_t i = 0; i < object.childCount() && !found; ++i) look(object.child(i));
+    };
+    world.tree().forEachRoot(look);
+    return found;
 }
 
 }  // namespace
@@ -36,8 +54,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, const World
     made->session_ = std::make_unique<SdlSession>();
     made->window_ = Window::open({options.windowWidth, options.windowHeight, options.offscreen, options.paced}, error);
     if (!made->window_) return nullptr;
+    made->startRenderer();
     made->world_ = makeWorld(made->window_->drawableWidth(), made->window_->drawableHeight());
-    made->renderer_ = std::make_unique<WorldRenderer>(options.antialiasing);
     made->pointer_ = std::make_unique<PointerInput>();
     made->haptics_ = std::make_unique<HapticCues>();
     if (!options.recordFile.empty()) made->recorder_ = std::make_unique<InputRecorder>(options.recordFile);
@@ -45,7 +63,50 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, const World
     return made;
 }
 
-GameWindow::~GameWindow() = default;
+// A software rasteriser spends its first frames compiling shader variants and touching
+// the window's buffers for the first time, tens of milliseconds in which the world's
+// start (its scene files, its first steps) needs none of it: the two go side by side.
+void GameWindow::startRenderer() {
+    const Antialiasing antialiasing = options_.antialiasing;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    window_->releaseCurrent();
+    std::promise<void> made;
+    rendererMade_ = made.get_future();
+    rendererStart_ = std::thread([this, antialiasing, made = std::move(made)]() mutable {
+        try {
+            if (!window_->makeCurrent()) throw std::runtime_error(std::string("the OpenGL context: ") + SDL_GetError());
+            renderer_ = std::make_unique<WorldRenderer>(antialiasing);
+            made.set_value();
+            renderer_->warmUp();
+        } catch (...) {
+            rendererFailure_ = std::current_exception();
+            if (!renderer_) made.set_value();
+        }
+        window_->releaseCurrent();
+    });
+#else
+    renderer_ = std::make_unique<WorldRenderer>(antialiasing);
+    renderer_->warmUp();
+#endif
+}
+
+void GameWindow::finishRenderer() {
+    if (!rendererStart_.joinable()) return;
+    // The first picture's sprites and labels are read while the warm-up finishes.
+    rendererMade_.wait();
+    if (renderer_) renderer_->prefetch(*world_);
+    rendererStart_.join();
+    window_->makeCurrent();
+    if (rendererFailure_) std::rethrow_exception(std::exchange(rendererFailure_, nullptr));
+}
+
+GameWindow::~GameWindow() {
+    // The renderer lets its objects go with the context current here.
+    if (rendererStart_.joinable()) {
+        rendererStart_.join();
+        window_->makeCurrent();
+    }
+}
 
 // The sound starts once the first frame is on screen, so that the player sees the game
 // before the mixer and its libraries are loaded; what the world already plays by then
@@ -141,6 +202,10 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
     world_->trace().clear();
     const Clock::time_point updated = Clock::now();
 
+    // Until the world shows something, nothing is drawn: the window stays as it opened.
+    if (!shownOnce_ && !hasPicture(*world_)) return Frame{true, secondsBetween(start, updated), 0};
+    shownOnce_ = true;
+    finishRenderer();
     renderer_->render(*world_, mapping());
     renderer_->present(options_.showHaptics ? haptics_->glowAt(now) : std::nullopt);
     if (options_.finishEachFrame) gl.Finish();  // llvmpipe draws when asked to finish

@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/antialiasing.h"
@@ -84,6 +87,8 @@ private:
     void pauseApplication(bool paused);
     void startSound();
     void handleWindowEvent(std::uint8_t event);
+    void startRenderer();
+    void finishRenderer();
 
     struct SdlSession {
         ~SdlSession();
@@ -97,6 +102,12 @@ private:
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<HapticCues> haptics_;
     std::unique_ptr<InputRecorder> recorder_;
+    // The renderer is made, and its first frames' costs paid, on this thread while the
+    // world starts on the window's own; the context comes back at the first picture.
+    std::thread rendererStart_;
+    std::future<void> rendererMade_;  // ready once the renderer exists (its warm-up goes on)
+    std::exception_ptr rendererFailure_;
+    bool shownOnce_ = false;  // nothing is drawn until the world has something to show
 
     std::chrono::steady_clock::time_point opened_;
     std::chrono::steady_clock::time_point nextFrame_;

@@ -129,47 +129,58 @@ std::vector<unsigned char> padded(const unsigned char* pixels, int width, int he
 
 }  // namespace
 
-GlTexture::GlTexture(int width, int height, const unsigned char* pixels, bool mipmaps)
-    : width_(width), height_(height) {
+TextureImage prepareTexture(int width, int height, const unsigned char* pixels, bool mipmaps) {
     // Every texture has sides that are powers of two: a software rasteriser builds a
     // shader of its own for each kind of texture size it samples, and each costs the
     // first frames a compile. The picture fills the corner the uv scale names.
-    const int paddedWidth = nextPowerOfTwo(width), paddedHeight = nextPowerOfTwo(height);
-    uvScale_[0] = float(width) / float(paddedWidth);
-    uvScale_[1] = float(height) / float(paddedHeight);
-    std::vector<unsigned char> copy;
-    if (paddedWidth != width || paddedHeight != height) {
-        copy = padded(pixels, width, height, paddedWidth, paddedHeight);
-        pixels = copy.data();
-        width = paddedWidth;
-        height = paddedHeight;
+    TextureImage image;
+    image.width = width;
+    image.height = height;
+    image.paddedWidth = nextPowerOfTwo(width);
+    image.paddedHeight = nextPowerOfTwo(height);
+    if (image.paddedWidth != width || image.paddedHeight != height)
+        image.levels.push_back(padded(pixels, width, height, image.paddedWidth, image.paddedHeight));
+    else
+        image.levels.emplace_back(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
+    if (!mipmaps) return image;
+    // Sprites are drawn far smaller than they are drawn at; mipmaps keep them smooth.
+    // They are made here rather than by the driver, whose first mipmap costs a software
+    // renderer a shader compile, most of a cold start's first frame.
+    int w = image.paddedWidth, h = image.paddedHeight;
+    while (w > 1 || h > 1) {
+        int halfWidth = 0, halfHeight = 0;
+        std::vector<unsigned char> half = halve(image.levels.back().data(), w, h, halfWidth, halfHeight);
+        image.levels.push_back(std::move(half));
+        w = halfWidth;
+        h = halfHeight;
     }
+    return image;
+}
+
+GlTexture::GlTexture(int width, int height, const unsigned char* pixels, bool mipmaps)
+    : GlTexture(prepareTexture(width, height, pixels, mipmaps)) {}
+
+GlTexture::GlTexture(const TextureImage& image) : width_(image.width), height_(image.height) {
+    uvScale_[0] = float(image.width) / float(image.paddedWidth);
+    uvScale_[1] = float(image.height) / float(image.paddedHeight);
     gl.GenTextures(1, &id_);
     gl.BindTexture(GL_TEXTURE_2D, id_);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // Storage for every level at once: levels given one by one are gathered into one
+    // block again by the driver at the first draw, a copy of the whole texture.
+    gl.TexStorage2D(GL_TEXTURE_2D, GLsizei(image.levels.size()), GL_RGBA8, image.paddedWidth, image.paddedHeight);
+    int w = image.paddedWidth, h = image.paddedHeight;
+    for (std::size_t level = 0; level < image.levels.size(); ++level) {
+        gl.TexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.levels[level].data());
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        // Sprites are drawn far smaller than they are drawn at; mipmaps keep them smooth.
-        // They are made here rather than by the driver, whose first mipmap costs a
-        // software renderer a shader compile, most of a cold start's first frame.
-        std::vector<unsigned char> level;
-        const unsigned char* above = pixels;
-        int w = width, h = height, index = 0;
-        while (w > 1 || h > 1) {
-            int halfWidth = 0, halfHeight = 0;
-            level = halve(above, w, h, halfWidth, halfHeight);
-            w = halfWidth;
-            h = halfHeight;
-            gl.TexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-            above = level.data();
-        }
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                     image.levels.size() > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
 }
 
 GlTexture::~GlTexture() { gl.DeleteTextures(1, &id_); }

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/gl_functions.h"
 #include "desktop/shader_sources.h"
@@ -41,12 +42,24 @@ private:
     std::map<std::string, GLint, std::less<>> locations_;
 };
 
+// A texture's pixels as they go to the driver, made on any thread: the picture
+// (premultiplied RGBA, bottom row first) in the corner of an image whose sides are
+// powers of two, its last row and column repeated into the rest, and with mipmaps
+// each smaller level down to one pixel.
+struct TextureImage {
+    int width = 0, height = 0;  // the picture's
+    int paddedWidth = 0, paddedHeight = 0;
+    std::vector<std::vector<unsigned char>> levels;  // the full size first
+};
+TextureImage prepareTexture(int width, int height, const unsigned char* pixels, bool mipmaps);
+
 // A 2D texture of premultiplied RGBA pixels, bottom row first. Its sides may be
-// larger than the picture's (see the constructor): uvScale() is the share of the
+// larger than the picture's (see TextureImage): uvScale() is the share of the
 // texture the picture fills, which every texture coordinate is multiplied by.
 class GlTexture {
 public:
     GlTexture(int width, int height, const unsigned char* pixels, bool mipmaps);
+    explicit GlTexture(const TextureImage& image);
     ~GlTexture();
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;

@@ -35,7 +35,7 @@ InterfaceRenderer::InterfaceRenderer(SpriteTextures& sprites, TextTextures& text
     : sprites_(sprites), texts_(texts), quads_(quads) {}
 
 void InterfaceRenderer::setClip(const PixelRect& clip) {
-    if (clip == currentClip_) return;
+    if (prefetching_ || clip == currentClip_) return;
     currentClip_ = clip;
     gl.Scissor(clip.x, clip.y, clip.width, clip.height);
 }
@@ -49,6 +49,10 @@ void InterfaceRenderer::drawImage(const platform::Object& object, const platform
     if (const auto* button = object.getComponent<platform::Button>(); button != nullptr && !button->interactable())
         for (int i = 0; i < 4; ++i) colour[i] *= DIMMED[i];
     if (colour[3] <= 0.0f) return;
+    if (prefetching_) {
+        sprites_.prefetch(image.sprite());
+        return;
+    }
     QuadRect where{r.left, r.bottom, r.width, r.height};
     QuadRect uv{0, 0, 1, 1};
     if (image.filled) {
@@ -75,6 +79,14 @@ void InterfaceRenderer::drawText(const platform::Object& object, const platform:
     // Lines break at spaces; a single word too long for its box runs over the edges
     // rather than being split.
     look.wrapWidth = look.text.find(' ') == std::string::npos ? 0 : std::max(1, int(std::lround(r.width / scale.x)));
+    TextLook grown = look;
+    const bool outlined = text.outlineWidth > 0.0f && text.outlineColor[3] > 0.0f;
+    if (outlined) grown.outline = std::max(1, int(std::lround(text.outlineWidth * canvasScale_)));
+    if (prefetching_) {
+        texts_.prefetch(look);
+        if (outlined) texts_.prefetch(grown);
+        return;
+    }
     const GlTexture* texture = texts_.of(look);
     if (texture == nullptr) return;
     const float width = float(texture->width()) * scale.x;
@@ -88,11 +100,9 @@ void InterfaceRenderer::drawText(const platform::Object& object, const platform:
         x = std::round(x);
         y = std::round(y);
     }
-    if (text.outlineWidth > 0.0f && text.outlineColor[3] > 0.0f) {
+    if (outlined) {
         // The grown glyphs go first, as much larger on each side as they are grown, so
         // the label's own colour stays on top and the band shows only around it.
-        TextLook grown = look;
-        grown.outline = std::max(1, int(std::lround(text.outlineWidth * canvasScale_)));
         if (const GlTexture* band = texts_.of(grown)) {
             const float bandX = x - float(grown.outline) * scale.x;
             const float bandY = y - float(grown.outline) * scale.y;
@@ -136,9 +146,31 @@ void InterfaceRenderer::findCanvases(const platform::Object& object) {
     for (std::size_t i = 0; i < object.childCount(); ++i) findCanvases(object.child(i));
 }
 
-void InterfaceRenderer::draw(engine::World& world, int width, int height) {
+void InterfaceRenderer::walk(engine::World& world, int width, int height) {
     screen_ = {0, 0, width, height};
     canvasScale_ = platform::Canvas::scaleFor(width, height);
+    world.tree().forEachRoot([&](const platform::Object& root) { findCanvases(root); });
+}
+
+void InterfaceRenderer::prefetch(engine::World& world, int width, int height) {
+    prefetching_ = true;
+    walk(world, width, height);
+    prefetching_ = false;
+}
+
+void InterfaceRenderer::warmUp() {
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Enable(GL_SCISSOR_TEST);
+    quads_.begin(glm::mat4(1.0f));
+    const float tint[4] = {1, 1, 1, 1};
+    quads_.draw(sprites_.white(), {0, 0, 0, 0}, {0, 0, 1, 1}, tint);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_BLEND);
+}
+
+void InterfaceRenderer::draw(engine::World& world, int width, int height) {
     gl.Viewport(0, 0, width, height);
     gl.Disable(GL_DEPTH_TEST);
     gl.Enable(GL_BLEND);
@@ -146,7 +178,7 @@ void InterfaceRenderer::draw(engine::World& world, int width, int height) {
     gl.Enable(GL_SCISSOR_TEST);
     currentClip_ = {-1, -1, -1, -1};
     quads_.begin(glm::ortho(0.0f, float(width), 0.0f, float(height)));
-    world.tree().forEachRoot([&](const platform::Object& root) { findCanvases(root); });
+    walk(world, width, height);
     gl.Disable(GL_SCISSOR_TEST);
     texts_.endFrame();
 }

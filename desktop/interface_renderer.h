@@ -20,7 +20,12 @@ class InterfaceRenderer {
 public:
     InterfaceRenderer(SpriteTextures& sprites, TextTextures& texts, QuadPainter& quads);
 
+    // Names the sprites and labels draw() will show to the textures, which prepare the
+    // new ones in the background; then draw() waits only for what is not ready yet.
+    void prefetch(engine::World& world, int width, int height);
     void draw(engine::World& world, int width, int height);
+    // Draws nothing in the state draw() uses (see WorldRenderer::warmUp).
+    void warmUp();
 
 private:
     struct Scale {
@@ -31,6 +36,7 @@ private:
     void drawText(const platform::Object& object, const platform::Text& text, Scale scale);
     void findCanvases(const platform::Object& object);
     void setClip(const PixelRect& clip);
+    void walk(engine::World& world, int width, int height);
 
     SpriteTextures& sprites_;
     TextTextures& texts_;
@@ -38,6 +44,7 @@ private:
     float canvasScale_ = 1;
     PixelRect screen_;
     PixelRect currentClip_;
+    bool prefetching_ = false;  // walking for prefetch(): nothing is drawn
 };
 
 }  // namespace desktop

@@ -77,7 +77,7 @@ struct SceneRenderer::Blended {
 };
 
 SceneRenderer::SceneRenderer(SpriteTextures& sprites, QuadPainter& quads)
-    : sprites_(sprites), quads_(quads), meshProgram_(MESH_SHADER), particleProgram_(PARTICLE_SHADER) {
+    : sprites_(sprites), quads_(quads), meshProgram_(MESH_SHADER) {
     gl.GenVertexArrays(1, &particleArray_);
     gl.BindVertexArray(particleArray_);
     gl.GenBuffers(1, &particleBuffer_);
@@ -273,6 +273,55 @@ void SceneRenderer::drawParticles(const std::vector<const platform::ParticleSyst
     gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 7));
 }
 
+void SceneRenderer::prefetch(const platform::Object& object) {
+    if (!object.activeSelf() || object.getComponent<platform::Canvas>() != nullptr) return;
+    if (const auto* sprite = object.getComponent<platform::SpriteRenderer>();
+        sprite != nullptr && sprite->enabled() && sprite->sprite())
+        sprites_.prefetch(sprite->sprite());
+    for (std::size_t i = 0; i < object.childCount(); ++i) prefetch(object.child(i));
+}
+
+void SceneRenderer::prefetch(engine::World& world) {
+    world.tree().forEachRoot([&](const platform::Object& root) { prefetch(root); });
+}
+
+void SceneRenderer::warmUp() {
+    // One corner three times: a triangle with no area, which sets the rasteriser's
+    // state as a real draw does and covers no pixel.
+    GLuint array = 0, buffer = 0;
+    const float corners[18] = {};
+    gl.GenVertexArrays(1, &array);
+    gl.BindVertexArray(array);
+    gl.GenBuffers(1, &buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    // As draw() sets them: the solid meshes, then the see-through ones and the sprites.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    meshProgram_.use();
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DepthMask(GL_FALSE);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    quads_.begin(glm::mat4(1.0f));
+    const float tint[4] = {1, 1, 1, 1};
+    quads_.draw(sprites_.white(), {0, 0, 0, 0}, {0, 0, 1, 1}, tint);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(0);
+    gl.DeleteBuffers(1, &buffer);
+    gl.DeleteVertexArrays(1, &array);
+}
+
 void SceneRenderer::draw(engine::World& world, int width, int height) {
     gl.Viewport(0, 0, width, height);
     gl.ClearColor(SKY_COLOUR[0], SKY_COLOUR[1], SKY_COLOUR[2], 1.0f);
@@ -343,8 +392,13 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
             meshProgramInUse = false;
         }
     }
-    particleProgram_.use();
-    gl.UniformMatrix4fv(particleProgram_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (!particleProgram_ && (framesDrawn_ > 0 || !particleSystems_.empty()))
+        particleProgram_ = std::make_unique<GlProgram>(PARTICLE_SHADER);
+    ++framesDrawn_;
+    if (!particleSystems_.empty()) {
+        particleProgram_->use();
+        gl.UniformMatrix4fv(particleProgram_->uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    }
     drawParticles(particleSystems_);
 
     gl.DepthMask(GL_TRUE);

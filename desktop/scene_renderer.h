@@ -36,6 +36,10 @@ public:
     enum class Outside { Unknown, CounterClockwise, Clockwise };
 
     SceneRenderer(SpriteTextures& sprites, QuadPainter& quads);
+    // Names the sprites draw() will show to the sprite textures (no OpenGL).
+    void prefetch(engine::World& world);
+    // Draws nothing in every state draw() uses (see WorldRenderer::warmUp).
+    void warmUp();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -63,6 +67,7 @@ private:
     const std::array<float, 4>& colourOf(const std::shared_ptr<const platform::Material>& material);
 
     struct Blended;
+    void prefetch(const platform::Object& object);
     void collect(const platform::Object& object, std::vector<Blended>& blended);
     void drawParticles(const std::vector<const platform::ParticleSystem*>& systems);
     // How far along the camera's view the farthest corner of the mesh's box lies.
@@ -73,7 +78,10 @@ private:
     SpriteTextures& sprites_;
     QuadPainter& quads_;
     GlProgram meshProgram_;
-    GlProgram particleProgram_;
+    // Made at the second drawn frame, or at the first particles if they come sooner:
+    // the first picture has none, and each program costs the start.
+    std::unique_ptr<GlProgram> particleProgram_;
+    long framesDrawn_ = 0;
     GLuint particleArray_ = 0;
     GLuint particleBuffer_ = 0;
     // Each entry holds its resource, so its address stays its key even past its world.

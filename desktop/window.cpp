@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "desktop/gl_functions.h"
 
 namespace desktop {
@@ -52,6 +56,20 @@ std::string windowlessDriver() {
 // The player's own choice of driver, not one an offscreen window left behind.
 void useTheDisplaysDriver() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
 
+// The heap grows in large steps, and large blocks come from it rather than from
+// mappings of their own. Each step or mapping changes the address space, which holds
+// up every other thread's page faults meanwhile; from the window's start on a dozen
+// threads allocate at once (the rasteriser's, the texture jobs, the renderer's start),
+// and a software rasteriser's textures and buffers are large and come and go. Freed
+// blocks are then used again instead of being mapped and faulted in anew.
+void growTheHeapInLargeSteps() {
+#ifdef __GLIBC__
+    constexpr int STEP = 32 << 20;
+    mallopt(M_TOP_PAD, STEP);
+    mallopt(M_MMAP_THRESHOLD, STEP);
+#endif
+}
+
 }  // namespace
 
 std::string whyNoDisplay() {
@@ -68,6 +86,7 @@ std::string whyNoDisplay() {
 bool displayAvailable() { return whyNoDisplay().empty(); }
 
 std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
+    growTheHeapInLargeSteps();
     // Offscreen is asked for by name; otherwise SDL picks the display's driver.
     if (options.offscreen)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);

@@ -42,6 +42,10 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     void swap() { SDL_GL_SwapWindow(window_); }
+    // The context is current on one thread at a time: the one that made it, or the
+    // one it is handed to (released on one thread, made current on the other).
+    bool makeCurrent() const { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+    void releaseCurrent() const { SDL_GL_MakeCurrent(window_, nullptr); }
     // Whether each swap waits for a display refreshing at (about) 60 Hz.
     bool vsyncPacesSixty() const;
     // "llvmpipe (LLVM 15.0.6, 256 bits)" and the like.

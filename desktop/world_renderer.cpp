@@ -18,7 +18,7 @@ bool isSoftwareRenderer(const std::string& rendererName) {
 }  // namespace
 
 WorldRenderer::WorldRenderer(Antialiasing antialiasing)
-    : scene_(sprites_, quads_), interface_(sprites_, texts_, quads_) {
+    : sprites_(jobs_), texts_(jobs_), scene_(sprites_, quads_), interface_(sprites_, texts_, quads_) {
     gl.GenVertexArrays(1, &emptyArray_);
     bool smooth = antialiasing == Antialiasing::On;
     if (antialiasing == Antialiasing::Auto) {
@@ -84,6 +84,24 @@ void WorldRenderer::ensureFramebuffer(int width, int height) {
                                  std::to_string(height) + " framebuffer");
 }
 
+void WorldRenderer::prefetch(engine::World& world) {
+    // The scene's sprites first: the scene needs its pictures before the interface.
+    scene_.prefetch(world);
+    interface_.prefetch(world, std::max(1, world.resolution().width), std::max(1, world.resolution().height));
+}
+
+void WorldRenderer::warmUp() {
+    // Into the window, where the first pictures go without anti-aliasing; with it they
+    // go into a framebuffer of another kind, whose variants this would not make.
+    if (samples_ > 0) return;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.ClearColor(SKY_COLOUR[0], SKY_COLOUR[1], SKY_COLOUR[2], 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_.warmUp();
+    interface_.warmUp();
+    gl.Finish();
+}
+
 void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
     // A game that asked for nothing sensible still gets a one-pixel picture.
     const int width = std::max(1, world.resolution().width);
@@ -101,6 +119,9 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
         ensureFramebuffer(width, height);
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     }
+
+    // New pictures and labels are prepared on the background jobs while the scene draws.
+    prefetch(world);
     scene_.draw(world, width, height);
     interface_.draw(world, width, height);
 }

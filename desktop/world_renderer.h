@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "desktop/antialiasing.h"
+#include "desktop/background_jobs.h"
 #include "desktop/haptic_cues.h"
 #include "desktop/image_file.h"
 #include "desktop/interface_renderer.h"
@@ -37,6 +38,15 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
+    // Prepares what the first pictures cost a software rasteriser beyond their own
+    // drawing: the compiled variants of every state they draw in and the window's
+    // buffers touched once. Draws nothing that shows; the game window calls it on a
+    // thread of its own while the world starts.
+    void warmUp();
+    // Starts preparing the pictures and labels the world shows that have no texture yet,
+    // on background jobs; render() does so too. No OpenGL, and nothing warmUp() uses:
+    // the game window calls it while warmUp() runs on another thread.
+    void prefetch(engine::World& world);
     // Draws the world as it is after its last step, for a window the mapping describes.
     void render(engine::World& world, const ViewMapping& mapping);
     // Shows the last rendered picture on the window's drawable surface (the default
@@ -53,6 +63,7 @@ private:
     void ensureFramebuffer(int width, int height);
     void releaseFramebuffers();
 
+    BackgroundJobs jobs_;  // first made, last gone: the textures' jobs end before them
     QuadPainter quads_;
     SpriteTextures sprites_;
     TextTextures texts_;

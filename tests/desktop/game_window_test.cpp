@@ -75,12 +75,14 @@ protected:
 
 class GameWindowTest : public WindowFixture {
 protected:
-    GameWindowTest() {
+    GameWindowTest() { open("desktop_cubes"); }
+
+    void open(const std::string& firstScene) {
         desktop::GameWindow::Options options;
         options.offscreen = true;
         options.sound = false;
         options.paced = false;
-        openOn(options, "desktop_cubes", {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR});
+        openOn(options, firstScene, {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR});
     }
 
     // The application pauses the game heard, by frame, once the window is gone.
@@ -110,6 +112,32 @@ TEST_F(GameWindowTest, FocusAndMinimisingPauseTheGameAndComingBackResumesIt) {
     send(SDL_WINDOWEVENT_RESTORED);
     ASSERT_TRUE(frameStepped());  // 5: resumed
     EXPECT_EQ(pausesHeard(), (std::vector<std::pair<long, bool>>{{2, true}, {3, false}, {4, true}, {5, false}}));
+}
+
+// The boot scene only picks the level: its frame is stepped, and nothing is drawn
+// until a scene with a camera (or a canvas) comes.
+TEST_F(GameWindowTest, NothingIsDrawnUntilTheWorldHasSomethingToShow) {
+    game_.reset();
+    open("desktop_empty");
+    ASSERT_TRUE(game_);
+    auto frame = game_->frame();
+    ASSERT_TRUE(frame && frame->stepped);
+    EXPECT_EQ(frame->renderSeconds, 0.0) << "a world without a camera or a canvas drew";
+    game_->world().requestScene("desktop_cubes");
+    frame = game_->frame();
+    ASSERT_TRUE(frame && frame->stepped);
+    EXPECT_GT(frame->renderSeconds, 0.0) << "the scene with a camera was not drawn";
+}
+
+// The renderer starts on a thread of its own; a window closed before it is done lets
+// it go, and the next window draws as the first would have.
+TEST_F(GameWindowTest, AWindowClosedBeforeItsFirstPictureLeavesTheNextOneWhole) {
+    game_.reset();
+    open("desktop_cubes");
+    ASSERT_TRUE(game_);
+    auto frame = game_->frame();
+    ASSERT_TRUE(frame && frame->stepped);
+    EXPECT_GT(frame->renderSeconds, 0.0);
 }
 
 TEST_F(GameWindowTest, ClosingTheWindowEndsTheLoop) {
@@ -197,7 +225,8 @@ public:
 // the mixer not yet loaded come first.
 class WindowSoundTest : public WindowFixture {
 protected:
-    void open(bool sound, const std::string& mixerLibrary = {}) {
+    void open(bool sound, const std::string& firstScene = "desktop_music_at_start",
+              const std::string& mixerLibrary = {}) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         scripts_.add<PlayAtStart>("PlayAtStart");
@@ -205,8 +234,7 @@ protected:
         options.sound = sound;
         options.mixerLibrary = mixerLibrary;
         options.paced = false;
-        openOn(options, "desktop_music_at_start",
-               {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR});
+        openOn(options, firstScene, {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR});
         ASSERT_TRUE(game_);
     }
     std::size_t sounding() const { return game_->audio() ? game_->audio()->soundingCount() : 0; }
@@ -219,9 +247,14 @@ TEST_F(WindowSoundTest, WithSoundOffTheMixerIsNeverLoaded) {
     EXPECT_FALSE(testing_support::mixerLoaded());
 }
 
+// As the game starts: a boot scene with nothing to show, then the level, whose music
+// starts in its first frame, the first one shown.
 TEST_F(WindowSoundTest, TheSoundStartsOnceTheFirstFrameIsShownWithTheMusicAlreadyPlaying) {
-    ASSERT_NO_FATAL_FAILURE(open(true));
+    ASSERT_NO_FATAL_FAILURE(open(true, "desktop_empty"));
     EXPECT_FALSE(testing_support::mixerLoaded()) << "loaded before the first frame";
+    ASSERT_TRUE(frameStepped());
+    EXPECT_FALSE(game_->audio()) << "the sound started before anything was shown";
+    game_->world().requestScene("desktop_music_at_start");
     ASSERT_TRUE(frameStepped());  // the music starts in it, before there are speakers
     EXPECT_TRUE(testing_support::mixerLoaded());
     ASSERT_TRUE(game_->audio());
@@ -247,7 +280,7 @@ TEST_F(WindowSoundTest, MinimisedBeforeTheSoundStartsItIsSilentUntilTheWindowCom
 }
 
 TEST_F(WindowSoundTest, AMixerLibraryThatCannotBeOpenedIsOneLineAndTheGamePlaysOnInSilence) {
-    ASSERT_NO_FATAL_FAILURE(open(true, "libchorechamp-no-such-mixer.so.0"));
+    ASSERT_NO_FATAL_FAILURE(open(true, "desktop_music_at_start", "libchorechamp-no-such-mixer.so.0"));
     testing::internal::CaptureStderr();
     const bool stepped = frameStepped() && frameStepped();
     const std::string said = testing::internal::GetCapturedStderr();

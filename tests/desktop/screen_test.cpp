@@ -390,6 +390,30 @@ TEST(Scene, SmoothAndPlainPicturesDifferOnlyAlongEdges) {
     EXPECT_GT(apart, 100) << "anti-aliasing changed no edge";
 }
 
+// A game window's start warms its renderer up before the first picture (compiling what
+// the first frames draw with, on a thread of its own): the pictures stay the same.
+TEST(Scene, AWarmedUpRendererDrawsTheSamePicture) {
+    for (int level : {1, 2, 5}) {
+        LevelOnScreen onScreen(level, "Android 14");
+        engine::World& world = onScreen.game().world();
+        desktop::ViewMapping mapping{
+            WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width, world.resolution().height};
+        auto draw = [&](bool warmedUp) {
+            desktop::WorldRenderer renderer(desktop::Antialiasing::Off);
+            if (warmedUp) renderer.warmUp();
+            renderer.render(world, mapping);
+            renderer.present();
+            return renderer.readPresented(view().width(), view().height());
+        };
+        const Picture plain = draw(false);
+        const Picture warmed = draw(true);
+        long apart = 0;
+        for (int y = 0; y < plain.height; ++y)
+            for (int x = 0; x < plain.width; ++x) apart += differs(plain.at(x, y), warmed.at(x, y), 0);
+        EXPECT_EQ(apart, 0) << "level " << level;
+    }
+}
+
 TEST(Haptics, GlowLightsTheEdgesAndLeavesTheMiddle) {
     LevelOnScreen level(1, "Android 14");
     const Picture plain = view().capture(level.game().world());

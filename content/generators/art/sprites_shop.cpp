@@ -17,6 +17,10 @@ namespace chorechamp::art {
 namespace {
 
 constexpr int kIconSize = 260;
+// The item icons, three of which every menu shows, are a power of two a side: the
+// renderer pads a texture to one, which at 260 would be four times the pixels to
+// allocate and mipmap before the first menu.
+constexpr int kItemIconSize = 256;
 
 Mesh meshOf(std::string_view name) {
     if (name == "ax0") return simpleAxMesh();
@@ -76,13 +80,13 @@ void lock(Canvas& c) {
 std::vector<SpriteEntry> shopSprites() {
     std::vector<SpriteEntry> out;
     for (int n = 0; n < kItemsPerKind; ++n) {
-        out.push_back({"UI/ax" + std::to_string(n), kIconSize, kIconSize, [n](Canvas& c) {
+        out.push_back({"UI/ax" + std::to_string(n), kItemIconSize, kItemIconSize, [n](Canvas& c) {
                            itemIcon(c, axDress(n), {20, 12, -40, 26});
                        }});
-        out.push_back({"UI/car" + std::to_string(n), kIconSize, kIconSize, [n](Canvas& c) {
+        out.push_back({"UI/car" + std::to_string(n), kItemIconSize, kItemIconSize, [n](Canvas& c) {
                            itemIcon(c, carDress(n), {-38, 24, 0, 22});
                        }});
-        out.push_back({"UI/mower" + std::to_string(n), kIconSize, kIconSize, [n](Canvas& c) {
+        out.push_back({"UI/mower" + std::to_string(n), kItemIconSize, kItemIconSize, [n](Canvas& c) {
                            itemIcon(c, mowerDress(n), {140, 26, 0, 26});
                        }});
     }

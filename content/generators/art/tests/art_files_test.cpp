@@ -44,7 +44,7 @@ std::vector<Needed> neededByTheGame() {
         sprite(std::string("UI/") + name);
     for (const char* name : {"PickButton", "WatchButton", "PriceButton"}) sprite(std::string("UI/") + name, 290, 120);
     for (int n = 0; n <= 5; ++n) {
-        for (const char* kind : {"ax", "car", "mower"}) sprite("UI/" + std::string(kind) + std::to_string(n), 260, 260);
+        for (const char* kind : {"ax", "car", "mower"}) sprite("UI/" + std::string(kind) + std::to_string(n), 256, 256);
         sprite("UI/ChoopBar" + std::to_string(n), 900, 90);
     }
     for (const char* food : {"Apple", "Carrot", "Corn", "Fish"}) {
