@@ -9,8 +9,8 @@
 #include <iostream>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "desktop/mixer_library.h"
 #include "engine/object_tree.h"
 #include "engine/resource_store.h"
 #include "platform/object.h"
@@ -58,26 +58,30 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> AudioOutput::open(std::string& error) {
+const char* const AudioOutput::MIXER_LIBRARY = CHORECHAMP_MIXER_LIBRARY;
+
+std::unique_ptr<AudioOutput> AudioOutput::open(std::string& error, const std::string& mixerLibrary) {
     QuietStderr quiet;
+    const MixerLibrary* mix = MixerLibrary::load(mixerLibrary, error);
+    if (mix == nullptr) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+        error = std::string("no audio device (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
+    if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = std::string("no audio device (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(CHANNELS);
-    return std::unique_ptr<AudioOutput>(new AudioOutput());
+    mix->AllocateChannels(CHANNELS);
+    return std::unique_ptr<AudioOutput>(new AudioOutput(*mix));
 }
 
 AudioOutput::~AudioOutput() {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
     for (auto& [file, chunk] : chunks_)
-        if (chunk != nullptr) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+        if (chunk != nullptr) mix_.FreeChunk(chunk);
+    mix_.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -86,8 +90,8 @@ Mix_Chunk* AudioOutput::chunkOf(const platform::AudioClip& clip) {
     if (resource == nullptr) return nullptr;
     auto it = chunks_.find(resource->file());
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(resource->file().c_str());
-    if (chunk == nullptr) std::cerr << "chorechamp: cannot play " << resource->file() << ": " << Mix_GetError() << "\n";
+    Mix_Chunk* chunk = mix_.LoadWAV(resource->file().c_str());
+    if (chunk == nullptr) std::cerr << "chorechamp: cannot play " << resource->file() << ": " << SDL_GetError() << "\n";
     return chunks_.emplace(resource->file(), chunk).first->second;
 }
 
@@ -95,7 +99,8 @@ void AudioOutput::cut(const platform::AudioSource* source) {
     for (auto it = playing_.begin(); it != playing_.end();) {
         if (it->source.get() == source || !it->source) {
             // Only our own sound: the channel may have ended and gone to another.
-            if (Mix_Playing(it->channel) != 0 && Mix_GetChunk(it->channel) == it->chunk) Mix_HaltChannel(it->channel);
+            if (mix_.Playing(it->channel) != 0 && mix_.GetChunk(it->channel) == it->chunk)
+                mix_.HaltChannel(it->channel);
             it = playing_.erase(it);
         } else {
             ++it;
@@ -108,9 +113,9 @@ void AudioOutput::start(platform::AudioSource& source) {
     if (!source.clip() || !source.enabled()) return;
     Mix_Chunk* chunk = chunkOf(*source.clip());
     if (chunk == nullptr) return;
-    const int channel = Mix_PlayChannel(-1, chunk, source.loop() ? -1 : 0);
+    const int channel = mix_.PlayChannel(-1, chunk, source.loop() ? -1 : 0);
     if (channel < 0) return;  // every channel busy: this effect is dropped
-    Mix_Volume(channel, int(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    mix_.Volume(channel, int(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     // A channel that finished for another source and now plays ours is no longer theirs.
     std::erase_if(playing_, [channel](const Playing& p) { return p.channel == channel; });
     playing_.push_back({platform::Handle<platform::AudioSource>(&source), channel, chunk});
@@ -142,28 +147,36 @@ void AudioOutput::follow(engine::World& world, const std::vector<nlohmann::json>
     // Whatever has ended in the world ends here too.
     for (auto& p : playing_) {
         platform::AudioSource* source = p.source.get();
-        const bool ours = Mix_Playing(p.channel) != 0 && Mix_GetChunk(p.channel) == p.chunk;
+        const bool ours = mix_.Playing(p.channel) != 0 && mix_.GetChunk(p.channel) == p.chunk;
         if (source == nullptr || !ours || !source->isPlaying() || !source->object().activeInHierarchy()) {
-            if (ours) Mix_HaltChannel(p.channel);
+            if (ours) mix_.HaltChannel(p.channel);
             p.channel = -1;
             continue;
         }
-        Mix_Volume(p.channel, int(std::lround(std::clamp(source->volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        mix_.Volume(p.channel, int(std::lround(std::clamp(source->volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
     std::erase_if(playing_, [](const Playing& p) { return p.channel < 0; });
 }
 
+void AudioOutput::startWhatPlays(engine::World& world) {
+    std::multimap<std::string, platform::AudioSource*> sources;
+    world.tree().forEachRoot([&](const platform::Object& root) { collectSources(root, sources); });
+    for (const auto& [path, source] : sources)
+        if (source->isPlaying() && source->object().activeInHierarchy()) start(*source);
+}
+
 std::size_t AudioOutput::soundingCount() const {
-    return std::size_t(std::count_if(playing_.begin(), playing_.end(), [](const Playing& p) {
-        return p.source && Mix_Playing(p.channel) != 0 && Mix_GetChunk(p.channel) == p.chunk;
+    return std::size_t(std::count_if(playing_.begin(), playing_.end(), [this](const Playing& p) {
+        return p.source && mix_.Playing(p.channel) != 0 && mix_.Paused(p.channel) == 0 &&
+               mix_.GetChunk(p.channel) == p.chunk;
     }));
 }
 
 void AudioOutput::setPaused(bool paused) {
     if (paused)
-        Mix_Pause(-1);
+        mix_.Pause(-1);
     else
-        Mix_Resume(-1);
+        mix_.Resume(-1);
 }
 
 }  // namespace desktop

@@ -3,8 +3,10 @@
 // beginning on every "audio.play", cuts it on "audio.stop", on a new clip or when
 // the source is disabled, and follows each playing source's volume, its object's
 // state and its end (a destroyed source or object falls silent). Looping sources —
-// the music — loop on their channel. Without an audio device it is never made: the
-// front end says so in one line and the game plays on in silence.
+// the music — loop on their channel. The game window opens it once the first frame is
+// on screen, and it then starts what the world already plays. Without an audio device,
+// or without the mixer's library (loaded only here, mixer_library.h), it is never made:
+// the front end says so in one line and the game plays on in silence.
 #pragma once
 
 #include <map>
@@ -22,22 +24,31 @@ struct Mix_Chunk;
 
 namespace desktop {
 
+struct MixerLibrary;
+
 class AudioOutput {
 public:
-    // None, with the reason in error, when no audio device opens.
-    static std::unique_ptr<AudioOutput> open(std::string& error);
+    // The mixer's shared library by its SONAME, as the package the build found names it.
+    static const char* const MIXER_LIBRARY;
+
+    // None, with the reason in error (a phrase for one line: "no audio device (...)"),
+    // when no audio device opens or the mixer library cannot be loaded.
+    static std::unique_ptr<AudioOutput> open(std::string& error, const std::string& mixerLibrary = MIXER_LIBRARY);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     void follow(engine::World& world, const std::vector<nlohmann::json>& events);
+    // Starts, from their beginning, the clips of the sources that play in the world
+    // now: those that began before the output opened.
+    void startWhatPlays(engine::World& world);
     // Silences everything while the window is minimised, and brings it back.
     void setPaused(bool paused);
-    // How many sources' clips are coming out of the speakers now.
+    // How many sources' clips are coming out of the speakers now (none while paused).
     std::size_t soundingCount() const;
 
 private:
-    AudioOutput() = default;
+    explicit AudioOutput(const MixerLibrary& mix) : mix_(mix) {}
     Mix_Chunk* chunkOf(const platform::AudioClip& clip);
     void start(platform::AudioSource& source);
     void cut(const platform::AudioSource* source);
@@ -47,6 +58,7 @@ private:
         int channel = -1;
         Mix_Chunk* chunk = nullptr;
     };
+    const MixerLibrary& mix_;
     std::vector<Playing> playing_;
     std::map<std::string, Mix_Chunk*> chunks_;  // by file
 };

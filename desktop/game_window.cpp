@@ -54,11 +54,6 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, const World
     made->session_ = std::make_unique<SdlSession>();
     made->window_ = Window::open({options.windowWidth, options.windowHeight, options.offscreen, options.paced}, error);
     if (!made->window_) return nullptr;
-    if (options.sound && !options.offscreen) {
-        std::string why;
-        made->audio_ = AudioOutput::open(why);
-        if (!made->audio_) std::cerr << "chorechamp: no audio device (" << why << "); playing without sound\n";
-    }
     made->startRenderer();
     made->world_ = makeWorld(made->window_->drawableWidth(), made->window_->drawableHeight());
     made->pointer_ = std::make_unique<PointerInput>();
@@ -111,6 +106,23 @@ GameWindow::~GameWindow() {
         rendererStart_.join();
         window_->makeCurrent();
     }
+}
+
+// The sound starts once the first frame is on screen, so that the player sees the game
+// before the mixer and its libraries are loaded; what the world already plays by then
+// (the menu music) starts sounding, and the following frames' events are heard as they come.
+void GameWindow::startSound() {
+    soundStarted_ = true;
+    if (!options_.sound || options_.offscreen) return;
+    std::string why;
+    audio_ = options_.mixerLibrary.empty() ? AudioOutput::open(why) : AudioOutput::open(why, options_.mixerLibrary);
+    if (!audio_) {
+        std::cerr << "chorechamp: " << why << "; playing without sound\n";
+        return;
+    }
+    audio_->startWhatPlays(*world_);
+    // A window minimised before the sound started stays silent until it comes back.
+    if (minimised_) audio_->setPaused(true);
 }
 
 void GameWindow::pauseApplication(bool paused) {
@@ -199,6 +211,7 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
     if (options_.finishEachFrame) gl.Finish();  // llvmpipe draws when asked to finish
     const Clock::time_point rendered = Clock::now();
     window_->swap();
+    if (!soundStarted_) startSound();
 
     // A 60 Hz display's vsync paces the loop by itself (a clock on top would only miss
     // its beats); elsewhere the clock does, and a late frame does not make the next

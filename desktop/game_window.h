@@ -1,9 +1,10 @@
 // GameWindow: the game running in its window, one frame at a time — the window's
 // events (closing; focus and minimising as the application pause; the mouse and
-// fingers as the pointer), the world's step, its sound, the haptic glow, the input
-// recorder and the picture, at most 60 frames a second. `chorechamp run` plays in one
-// until it is closed (front_end.h); the autoplayer plays in one by sending mouse
-// events into the same queue a person's clicks arrive in.
+// fingers as the pointer), the world's step, its sound (once the first frame is on
+// screen), the haptic glow, the input recorder and the picture, at most 60 frames a
+// second. `chorechamp run` plays in one until it is closed (front_end.h); the
+// autoplayer plays in one by sending mouse events into the same queue a person's
+// clicks arrive in.
 #pragma once
 
 #include <chrono>
@@ -43,6 +44,7 @@ public:
         // SDL's offscreen video, which needs no display: nobody watches, nobody hears.
         bool offscreen = false;
         bool sound = true;
+        std::string mixerLibrary;  // the mixer's shared library; empty: the one the build found
         // At most 60 frames a second, with vsync where the display has it.
         bool paced = true;
         // Waits until each picture is drawn, so that its time is the frame's (benchmarks).
@@ -64,6 +66,8 @@ public:
 
     engine::World& world() { return *world_; }
     const Window& window() const { return *window_; }
+    // The speakers: none before the first frame is on screen, and none without sound.
+    const AudioOutput* audio() const { return audio_.get(); }
 
     struct Frame {
         bool stepped = false;  // false while minimised: the game waits, as in a phone's background
@@ -81,6 +85,7 @@ public:
 private:
     GameWindow() = default;
     void pauseApplication(bool paused);
+    void startSound();
     void handleWindowEvent(std::uint8_t event);
     void startRenderer();
     void finishRenderer();
@@ -110,6 +115,7 @@ private:
     bool minimised_ = false;
     std::optional<bool> pauseToDeliver_;
     bool mouseSentHeld_ = false;
+    bool soundStarted_ = false;
 };
 
 }  // namespace desktop

@@ -19,14 +19,18 @@ platform::AudioSource& source(const char* name) {
     return *platform::findObject(name)->getComponent<platform::AudioSource>();
 }
 
-// The sound fixture scene with the speakers following it, as the front end runs them.
+// The sound fixture scene with the speakers following it, as the front end runs them;
+// or, with speakersLater, the scene alone until openSpeakers().
 struct SoundScene {
-    SoundScene() {
+    explicit SoundScene(bool speakersLater = false) {
+        if (!speakersLater) openSpeakers();
+        game.step();
+    }
+    void openSpeakers() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
         audio = desktop::AudioOutput::open(error);
         EXPECT_TRUE(audio) << error;
-        game.step();
     }
     // One frame: the world steps, the speakers hear what it recorded.
     void frame(long frames = 1) {
@@ -85,5 +89,47 @@ TEST(Speakers, MusicLoopsPastTheEndOfItsClip) {
     scene.frame(long(source("Music").clip()->duration() * 60) + 30);
     EXPECT_EQ(scene.sounding(), 1u);
 }
+
+// The speakers open after the game's first frames: what plays then is heard from its
+// start, and what has already ended stays silent.
+TEST(Speakers, WhatPlaysBeforeTheyOpenIsHeardOnceTheyDo) {
+    SoundScene scene(/*speakersLater=*/true);
+    source("Music").play();
+    source("Effects").play();
+    scene.frame(long(source("Effects").clip()->duration() * 60) + 2);
+    scene.openSpeakers();
+    ASSERT_TRUE(scene.audio);
+    EXPECT_EQ(scene.sounding(), 0u) << "nothing sounds before it is started";
+    scene.audio->startWhatPlays(scene.game.world());
+    EXPECT_EQ(scene.sounding(), 1u) << "the looping music, not the effect whose clip is over";
+    scene.frame();
+    EXPECT_EQ(scene.sounding(), 1u) << "the music goes on with the frames";
+}
+
+struct UnusableMixer {
+    const char* library;
+    const char* said;  // what the message tells of it
+};
+
+class AMixerLibrary : public ::testing::TestWithParam<UnusableMixer> {};
+
+// A mixer library that cannot be used is as no audio device: no speakers, and one
+// line that names the library and what is wrong with it.
+TEST_P(AMixerLibrary, ThatCannotBeUsedGivesNoSpeakersAndSaysWhyInOneLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    EXPECT_FALSE(desktop::AudioOutput::open(error, GetParam().library));
+    EXPECT_NE(error.find(GetParam().library), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().said), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    // A good library after a bad one still gives speakers.
+    EXPECT_TRUE(desktop::AudioOutput::open(error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AMixerLibrary,
+                         ::testing::Values(UnusableMixer{"libchorechamp-no-such-mixer.so.0", "cannot be opened"},
+                                           // SDL itself opens, but has none of the mixer's functions.
+                                           UnusableMixer{"libSDL2-2.0.so.0", "lacks Mix_OpenAudio"}),
+                         [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 }  // namespace

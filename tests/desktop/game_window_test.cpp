@@ -1,10 +1,13 @@
 // The game's window as a frame loop, offscreen: the window's own events pause and
-// resume the game as a phone's background does, and mouse input sent into the
-// window's queue reaches the game as the pointer a person's mouse gives.
+// resume the game as a phone's background does, mouse input sent into the window's
+// queue reaches the game as the pointer a person's mouse gives, and the sound (with the
+// mixer's library) starts once the first frame is on screen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,8 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "desktop/audio_output.h"
 #include "desktop/game_window.h"
 #include "desktop/window.h"
+#include "platform/audio.h"
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "tests/desktop/loaded_libraries.h"
 #include "tests/support/test_game.h"
 
 // Mesa and SDL keep allocations for the life of the process, which LeakSanitizer
@@ -23,20 +31,16 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-class GameWindowTest : public ::testing::Test {
+// A game window on one of the fixture scenes, its world's trace written to tracePath().
+class WindowFixture : public ::testing::Test {
 protected:
-    GameWindowTest() { open("desktop_cubes"); }
-
-    void open(const std::string& firstScene) {
-        desktop::GameWindow::Options options;
-        options.offscreen = true;
-        options.sound = false;
-        options.paced = false;
-        const desktop::WorldMaker makeWorld = [this, firstScene](int width, int height) {
+    void openOn(const desktop::GameWindow::Options& options, const std::string& scene,
+                const std::vector<std::string>& contentRoots) {
+        const desktop::WorldMaker makeWorld = [&](int width, int height) {
             engine::WorldSettings settings;
-            settings.contentRoots = {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR};
+            settings.contentRoots = contentRoots;
             settings.dataDirectory = data_.path();
-            settings.firstScene = firstScene;
+            settings.firstScene = scene;
             settings.screenWidth = width;
             settings.screenHeight = height;
             settings.writeSdkLog = false;
@@ -63,6 +67,24 @@ protected:
         EXPECT_TRUE(frame) << "the window closed";
         return frame && frame->stepped;
     }
+
+    testing_support::TemporaryDirectory data_;
+    platform::ScriptRegistry scripts_;
+    std::unique_ptr<desktop::GameWindow> game_;
+};
+
+class GameWindowTest : public WindowFixture {
+protected:
+    GameWindowTest() { open("desktop_cubes"); }
+
+    void open(const std::string& firstScene) {
+        desktop::GameWindow::Options options;
+        options.offscreen = true;
+        options.sound = false;
+        options.paced = false;
+        openOn(options, firstScene, {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR});
+    }
+
     // The application pauses the game heard, by frame, once the window is gone.
     std::vector<std::pair<long, bool>> pausesHeard() {
         game_.reset();
@@ -74,10 +96,6 @@ protected:
         }
         return pauses;
     }
-
-    testing_support::TemporaryDirectory data_;
-    platform::ScriptRegistry scripts_;
-    std::unique_ptr<desktop::GameWindow> game_;
 };
 
 TEST_F(GameWindowTest, FocusAndMinimisingPauseTheGameAndComingBackResumesIt) {
@@ -191,6 +209,88 @@ TEST_F(GameWindowTest, AClickOnTheBarsOfAWidenedWindowIsNoInput) {
     EXPECT_TRUE(input.primaryButtonHeld) << "a click on the picture's middle";
     EXPECT_NEAR(input.pointer.x, 270, 0.5f);
     EXPECT_NEAR(input.pointer.y, 480, 0.5f);
+}
+
+// Plays its object's audio source when its scene starts, as the game manager starts
+// the menu music.
+class PlayAtStart : public platform::Behaviour {
+public:
+    void onSceneStart() override { object().getComponent<platform::AudioSource>()->play(); }
+};
+
+// The window as a player has it, with sound: SDL's offscreen video named by hand stands
+// in for a display (as in the start benchmarks), its dummy audio driver for a sound
+// card. Once loaded, the mixer stays for the rest of the process: ctest gives each test
+// a process of its own, and in one run of the whole binary the two tests that look for
+// the mixer not yet loaded come first.
+class WindowSoundTest : public WindowFixture {
+protected:
+    void open(bool sound, const std::string& firstScene = "desktop_music_at_start",
+              const std::string& mixerLibrary = {}) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        scripts_.add<PlayAtStart>("PlayAtStart");
+        desktop::GameWindow::Options options;
+        options.sound = sound;
+        options.mixerLibrary = mixerLibrary;
+        options.paced = false;
+        openOn(options, firstScene, {CHORECHAMP_DESKTOP_FIXTURE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR});
+        ASSERT_TRUE(game_);
+    }
+    std::size_t sounding() const { return game_->audio() ? game_->audio()->soundingCount() : 0; }
+};
+
+TEST_F(WindowSoundTest, WithSoundOffTheMixerIsNeverLoaded) {
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(frameStepped());
+    EXPECT_FALSE(game_->audio());
+    EXPECT_FALSE(testing_support::mixerLoaded());
+}
+
+// As the game starts: a boot scene with nothing to show, then the level, whose music
+// starts in its first frame, the first one shown.
+TEST_F(WindowSoundTest, TheSoundStartsOnceTheFirstFrameIsShownWithTheMusicAlreadyPlaying) {
+    ASSERT_NO_FATAL_FAILURE(open(true, "desktop_empty"));
+    EXPECT_FALSE(testing_support::mixerLoaded()) << "loaded before the first frame";
+    ASSERT_TRUE(frameStepped());
+    EXPECT_FALSE(game_->audio()) << "the sound started before anything was shown";
+    game_->world().requestScene("desktop_music_at_start");
+    ASSERT_TRUE(frameStepped());  // the music starts in it, before there are speakers
+    EXPECT_TRUE(testing_support::mixerLoaded());
+    ASSERT_TRUE(game_->audio());
+    EXPECT_EQ(sounding(), 1u) << "the music that began before the speakers opened is heard";
+    platform::findObject("Effects")->getComponent<platform::AudioSource>()->play();
+    ASSERT_TRUE(frameStepped());
+    EXPECT_EQ(sounding(), 2u) << "what the next frames play is heard as well";
+}
+
+TEST_F(WindowSoundTest, MinimisedBeforeTheSoundStartsItIsSilentUntilTheWindowComesBack) {
+    ASSERT_NO_FATAL_FAILURE(open(true));
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_TRUE(frameStepped());  // the pause is heard, the first picture shown
+    ASSERT_TRUE(game_->audio());
+    EXPECT_EQ(sounding(), 0u);
+    send(SDL_WINDOWEVENT_RESTORED);
+    // Minimised, the window takes its events one a frame; the sound's own (its device
+    // came) may be ahead of the restoring one.
+    int waited = 0;
+    while (!frameStepped() && ++waited < 5) EXPECT_EQ(sounding(), 0u);
+    EXPECT_LT(waited, 5) << "the window did not come back";
+    EXPECT_EQ(sounding(), 1u);
+}
+
+TEST_F(WindowSoundTest, AMixerLibraryThatCannotBeOpenedIsOneLineAndTheGamePlaysOnInSilence) {
+    ASSERT_NO_FATAL_FAILURE(open(true, "desktop_music_at_start", "libchorechamp-no-such-mixer.so.0"));
+    testing::internal::CaptureStderr();
+    const bool stepped = frameStepped() && frameStepped();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(stepped);
+    EXPECT_FALSE(game_->audio());
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("chorechamp: the sound mixer library libchorechamp-no-such-mixer.so.0 cannot be opened", 0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("; playing without sound\n"), std::string::npos) << said;
 }
 
 }  // namespace
