@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -56,6 +57,21 @@ SceneRenderer::Outside outsideOf(const engine::MeshData& data) {
     if (volume > 0) return SceneRenderer::Outside::CounterClockwise;
     if (volume < 0) return SceneRenderer::Outside::Clockwise;
     return SceneRenderer::Outside::Unknown;
+}
+
+// A vertex array of mesh corners, each its position and its face's normal, left bound;
+// the meshes and the warm-up draw from the same layout, so they share shader variants.
+void uploadCorners(const float* corners, std::size_t floats, GLuint& array, GLuint& buffer) {
+    gl.GenVertexArrays(1, &array);
+    gl.BindVertexArray(array);
+    gl.GenBuffers(1, &buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(floats * sizeof(float)), corners, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                           reinterpret_cast<const void*>(3 * sizeof(float)));
 }
 
 // The engine's own world transform (position, rotation, accumulated scale), so what
@@ -131,16 +147,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const 
             gpu->parts.push_back({GLint(first), GLsizei(corners.size() / 6 - first)});
         }
         gpu->outside = outsideOf(data);
-        gl.GenVertexArrays(1, &gpu->vertexArray);
-        gl.BindVertexArray(gpu->vertexArray);
-        gl.GenBuffers(1, &gpu->vertices);
-        gl.BindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
-        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
-        gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                               reinterpret_cast<const void*>(3 * sizeof(float)));
+        uploadCorners(corners.data(), corners.size(), gpu->vertexArray, gpu->vertices);
         gl.BindVertexArray(0);
     } catch (const engine::ContentError& e) {
         std::cerr << "chorechamp: the mesh " << mesh->path() << " is not drawn: " << e.what() << "\n";
@@ -290,16 +297,7 @@ void SceneRenderer::warmUp() {
     // state as a real draw does and covers no pixel.
     GLuint array = 0, buffer = 0;
     const float corners[18] = {};
-    gl.GenVertexArrays(1, &array);
-    gl.BindVertexArray(array);
-    gl.GenBuffers(1, &buffer);
-    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    uploadCorners(corners, std::size(corners), array, buffer);
     // As draw() sets them: the solid meshes, then the see-through ones and the sprites.
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
