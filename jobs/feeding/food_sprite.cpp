@@ -12,4 +12,9 @@ std::string spriteNameOf(const platform::Object& object) {
 
 bool showsBadSprite(const platform::Object& object) { return contains(spriteNameOf(object), "Bad"); }
 
+std::string goodVariantPath(std::string spriteName) {
+    for (auto at = spriteName.find("Bad"); at != std::string::npos; at = spriteName.find("Bad", at)) spriteName.erase(at, 3);
+    return "Sprites/" + spriteName;
+}
+
 }  // namespace chorechamp

@@ -10,15 +10,6 @@
 
 namespace chorechamp {
 
-namespace {
-
-std::string withoutBad(std::string name) {
-    for (auto at = name.find("Bad"); at != std::string::npos; at = name.find("Bad", at)) name.erase(at, 3);
-    return name;
-}
-
-}  // namespace
-
 void Fruit::onCollisionBegin2D(platform::Object& other) { convert(other); }
 
 void Fruit::onCollisionStay2D(platform::Object& other) { convert(other); }
@@ -26,7 +17,7 @@ void Fruit::onCollisionStay2D(platform::Object& other) { convert(other); }
 void Fruit::convert(const platform::Object& other) {
     if (!contains(other.name(), "Feed") || showsBadSprite(other)) return;
     if (auto* renderer = object().getComponent<platform::SpriteRenderer>())
-        renderer->setSprite(platform::load<platform::Sprite>("Sprites/" + withoutBad(spriteNameOf(object()))));
+        renderer->setSprite(platform::load<platform::Sprite>(goodVariantPath(spriteNameOf(object()))));
     // Converted food has no "Bad" left, so nothing more could change: stop listening.
     setEnabled(false);
 }
