@@ -13,7 +13,9 @@
 #include "jobs/feeding/fruit.h"
 #include "jobs/gesture_hint.h"
 #include "jobs/inspection/button_ig.h"
+#include "jobs/label_spot.h"
 #include "jobs/inspection/inspection.h"
+#include "jobs/inspection/judged_mark.h"
 #include "jobs/mowing/mow.h"
 #include "jobs/painting/paint.h"
 #include "jobs/pipes/pipe.h"
@@ -35,11 +37,13 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<Regal>("Regal");
     registry.add<Inspection>("Inspection");
     registry.add<ButtonIG>("ButtonIG");
+    registry.add<JudgedMark>("JudgedMark");
     registry.add<Feed>("Feed");
     registry.add<Fruit>("Fruit");
     registry.add<Pipe>("Pipe");
     registry.add<FailureMark>("FailureMark");
     registry.add<GestureHint>("GestureHint");
+    registry.add<LabelSpot>("LabelSpot");
 }
 
 }  // namespace chorechamp

@@ -2,9 +2,13 @@
 // waits in its menu — a tap on the log, the pipe or the two buttons, a held finger
 // steering the car or the mower, a drag across the fence or from a can to its label.
 // One per job rig (a child of the rig prefab, with its own sprite renderer); the level
-// itself calls nothing. It only moves and shows its own picture: no collider, no
-// interface element, nothing counted, timed or saved. It hides itself for good at the
-// first frame the game is not paused, so it is gone once play starts.
+// itself calls nothing. It only moves and shows its own picture (and, for the feeding
+// wash, a copy of a piece's looks): no collider, no interface element, nothing counted,
+// timed or saved. The menu's hand hides itself for good at the first frame the game is
+// not paused, so it is gone once play starts. A second hand, `during` "play", waits
+// while play goes on: when nothing of what it watches has moved for `stillFor` seconds
+// it comes back for one round over the first of its points still in the scene (the
+// next pipe worth a tap), and goes again.
 #pragma once
 
 #include <string>
@@ -35,6 +39,20 @@ public:
     // frame where the drawn hand would reach into its rectangle, as a drag from the
     // counter up to the shelves must, the hand is not drawn.
     std::string clearOf;
+    // The wash a feeding level needs shown: after the taps, a copy of the looks of the
+    // spoiled piece `washPiece` drops onto `washOnto` (the blue ramp), the finger on it,
+    // turns into its good picture there and starts to roll down. The copy is the hand's
+    // child named "Picture"; without one, or without the two objects, no wash is shown.
+    std::string washPiece;
+    // An object the finger first points at (lifted, not pressing) for a share of the
+    // round before the taps: the bottle under inspection before its button.
+    std::string pointAt;
+    std::string washOnto;
+    // "menu" (the default) or "play", and for a hand in play what must stand still
+    // (the object whose children are the pieces of food) and for how long.
+    std::string during = "menu";
+    std::string watch;
+    float stillFor = 3.0f;
 
     // The part of the hand's picture that is drawn, in the picture's own units (a
     // square 1 across, the fingertip at its middle, y up): what must keep clear.
@@ -54,9 +72,25 @@ public:
     };
     static Pose poseAt(const std::string& kind, const std::vector<platform::Vector3>& points, float phase);
 
+    // Where the copy of the washed piece is at `along` (0..1) of the wash, from where the
+    // piece rests to the ramp below it and a little way down the ramp; for the tests too.
+    static platform::Vector3 washPath(const platform::Vector3& piece, const platform::Object& ramp, float radius,
+                                      float along);
+
 private:
     float clock_ = 0.0f;
     bool gone_ = false;
+    // The hand in play: how long nothing moved, and whether its one round is on.
+    float still_ = 0.0f;
+    bool showing_ = false;
+    std::vector<platform::Vector3> pointsInScene() const;
+    void menuFrame();
+    void playFrame();
+    // Shows the hand at `pose` (or hides it) as it is drawn.
+    void draw(const Pose* pose);
+    // The copy of the washed piece at `along` of the wash (hidden below 0).
+    bool showWash(float along, Pose& pose);
+    bool anythingMoves() const;
     void place(const Pose& pose);
     bool coversTheKeptClear() const;
 };

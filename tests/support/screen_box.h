@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/camera.h"
 #include "platform/math.h"
 
 namespace testing_support {
@@ -38,5 +39,11 @@ struct ScreenBox {
         return c.empty() ? ScreenBox{} : c;
     }
 };
+
+// Where the main camera shows a world point, in the same pixels.
+inline platform::Vector2 onScreen(const platform::Vector3& world) {
+    const platform::Vector3 p = platform::mainCamera()->worldToScreenPoint(world);
+    return {p.x, p.y};
+}
 
 }  // namespace testing_support

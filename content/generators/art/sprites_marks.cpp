@@ -6,6 +6,8 @@
 // white glove pointing up, its fingertip at the middle of the picture so the hint can
 // put the middle exactly where the finger would go; the hand hangs below and to the
 // right, clear of what it points at.
+// And the arrow over the bottle being judged (Sprites/JudgedArrow): a fat yellow arrow
+// pointing down, its tip at the bottom edge, ink and white rims for the sky behind it.
 #include "paint_kit.h"
 #include "sprites.h"
 
@@ -52,10 +54,19 @@ void gestureHand(Canvas& c) {
     inked(c, roundedRect(cuff.x, cuff.y, 62 * s, 10 * s, 4 * s), hex(0x4a90e2), 4);
 }
 
+void judgedArrow(Canvas& c) {
+    Path arrow = roundedRect(92, 14, 72, 120, 14);
+    arrow.add(polygon({{34, 112}, {222, 112}, {128, 246}}));
+    c.fill(grown(arrow, 8), hex(0xffffff));
+    inked(c, arrow, hex(0xffc400), 6);
+}
+
 }  // namespace
 
 std::vector<SpriteEntry> markSprites() {
-    return {{"Sprites/FailMark", 256, 256, failMark}, {"Sprites/GestureHand", 256, 256, gestureHand}};
+    return {{"Sprites/FailMark", 256, 256, failMark},
+            {"Sprites/GestureHand", 256, 256, gestureHand},
+            {"Sprites/JudgedArrow", 256, 256, judgedArrow}};
 }
 
 }  // namespace chorechamp::art

@@ -30,11 +30,7 @@ using platform::Vector2;
 using platform::Vector3;
 
 using Box = testing_support::ScreenBox;
-
-Vector2 onScreen(const Vector3& world) {
-    const Vector3 p = platform::mainCamera()->worldToScreenPoint(world);
-    return {p.x, p.y};
-}
+using testing_support::onScreen;
 
 Vector3 worldPoint(const Object& object, const Vector3& local) {
     const Vector3 scale = object.lossyScale();
