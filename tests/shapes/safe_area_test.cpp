@@ -7,7 +7,13 @@
 // whole enough). "Clear": under none of the HUD's buttons (those of the menu and the one
 // shown while playing; the play button takes a tap anywhere and is left out), nor under
 // the customer's head, speech bubble or the progress bar. It is checked as the level
-// opens, in its menu, and again just after the tap to play.
+// opens, in its menu, and again just after the tap to play. The big words — "TAP TO
+// PLAY" in the menu, "TRY AGAIN" and "NEXT JOB" on the end screens — cover none of it
+// either (each shape shows one end screen per system: failed on Android, finished on
+// iOS). For inspection the arrow over the judged bottle counts among what must be seen.
+// The scene's art fills the screen: its ground, lawn, counter or floor reaches the
+// bottom edge and the two side edges near it (no band of sky below the ground, no
+// island), and a pipe or a bottle is either whole in view or wholly out of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +49,8 @@ using shapes_testing::SCREEN_SHAPES;
 using Box = testing_support::ScreenBox;
 
 constexpr float SHOWN_SHARE = 0.9f;
+// Whole enough: a pipe's picture reaching the 9:16 edge by a pixel.
+constexpr float WHOLE_SHARE = 0.98f;
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
     return out << "[" << int(b.left) << ".." << int(b.right) << " x " << int(b.bottom) << ".." << int(b.top) << "]";
@@ -162,7 +170,11 @@ void addBottleUnderInspection(std::vector<Piece>& found) {
 std::vector<Piece> neededPieces(engine::World& world, int mode, bool playing) {
     std::vector<Piece> found;
     world.tree().forEachRoot([&](const Object& root) { collect(root, mode, found); });
-    if (mode == 4) addBottleUnderInspection(found);
+    if (mode == 4) {
+        addBottleUnderInspection(found);
+        if (const Object* arrow = platform::findObject("JudgedMark/Arrow"))
+            found.push_back({"the arrow over the judged bottle", screenBoxOf(*arrow)});
+    }
     if (mode == 1 && playing) {
         const Object* bar = chorechamp::HUD::Instance()->strengthBar.get();
         EXPECT_TRUE(bar != nullptr && bar->activeInHierarchy()) << "the strength bar shows while chopping";
@@ -189,6 +201,19 @@ std::vector<Piece> hudObstacles() {
     return found;
 }
 
+// The big label, while it shows.
+std::vector<Piece> bigLabel() {
+    std::vector<Piece> found;
+    if (const Object* label = platform::findObject("TapToPlayText"); label != nullptr && label->activeInHierarchy())
+        found.push_back({"the big label \"" + label->getComponent<platform::Text>()->text() + "\"", interfaceBoxOf(*label)});
+    return found;
+}
+
+std::vector<Piece> with(std::vector<Piece> pieces, const std::vector<Piece>& more) {
+    pieces.insert(pieces.end(), more.begin(), more.end());
+    return pieces;
+}
+
 // Each problem on one line: what is off the screen, or under which HUD element.
 std::string problems(const std::vector<Piece>& needed, const std::vector<Piece>& hud, int width, int height) {
     std::ostringstream out;
@@ -203,6 +228,54 @@ std::string problems(const std::vector<Piece>& needed, const std::vector<Piece>&
             if (p.box.overlaps(h.box))
                 out << "  " << p.name << " " << p.box << " lies under " << h.name << " " << h.box << "\n";
         }
+    }
+    return out.str();
+}
+
+// The set's pictures one by one (each mesh or sprite of the ground and below it).
+std::vector<Box> setPictures() {
+    std::vector<Box> boxes;
+    const auto add = [&](const Object& set) {
+        for (const auto* holder : set.getComponentsInChildren<platform::MeshHolder>())
+            if (holder->object().activeInHierarchy() && holder->mesh())
+                boxes.push_back(pictureOf(holder->object(), engine::readMeshData(*holder->mesh()).vertices));
+        for (const auto* sprite : set.getComponentsInChildren<platform::SpriteRenderer>())
+            if (sprite->object().activeInHierarchy() && sprite->sprite())
+                boxes.push_back(pictureOf(sprite->object(), boxCorners({0, 0, 0}, {1, 1, 0})));
+    };
+    for (const char* name : {"Ground", "Lawn", "Counter", "Counter1", "Conveyor/Floor"})
+        if (const Object* set = platform::findObject(name)) add(*set);
+    return boxes;
+}
+
+// The screen points the set must cover: the bottom corners and middle, and the side
+// edges a little above the bottom.
+std::string uncoveredEdges(int width, int height) {
+    const std::vector<Box> set = setPictures();
+    if (set.empty()) return "  no ground, lawn, counter or floor\n";
+    std::ostringstream out;
+    const float w = float(width), h = float(height);
+    for (const Vector2 p : {Vector2{0.5f, 0.5f}, Vector2{w / 2, 0.5f}, Vector2{w - 0.5f, 0.5f},
+                            Vector2{0.5f, 0.04f * h}, Vector2{w - 0.5f, 0.04f * h}})
+        if (std::none_of(set.begin(), set.end(), [&](const Box& b) { return b.contains(p); }))
+            out << "  the sky shows at (" << int(p.x) << ", " << int(p.y) << ")\n";
+    return out.str();
+}
+
+// Pipes and bottles seen in part only.
+std::string halfInView(engine::World& world, int width, int height) {
+    std::vector<Piece> found;
+    world.tree().forEachRoot([&](const Object& root) { collect(root, 3, found); });
+    if (const auto* job = chorechamp::Inspection::Instance())
+        for (const auto& handle : job->bottles)
+            if (const Object* bottle = handle.get(); bottle != nullptr && bottle->activeInHierarchy())
+                found.push_back({bottle->name(), screenBoxOf(*bottle)});
+    std::ostringstream out;
+    for (const Piece& p : found) {
+        const bool pipeOrBottle = p.name.starts_with("Pipe") || p.name.find("Bottle") != std::string::npos;
+        if (p.box.empty() || !pipeOrBottle) continue;
+        const float shown = p.box.clippedTo(float(width), float(height)).area() / p.box.area();
+        if (shown > 0.0f && shown < WHOLE_SHARE) out << "  " << p.name << " " << p.box << " is " << int(100 * shown) << "% in view\n";
     }
     return out.str();
 }
@@ -228,13 +301,27 @@ TEST_P(EveryShape, ShowsWhatTheJobNeedsOnTheScreenAndClearOfTheHud) {
 
             const auto inMenu = neededPieces(game.world(), mode, false);
             EXPECT_FALSE(inMenu.empty()) << "the check found nothing of the job";
-            EXPECT_EQ(problems(inMenu, hudObstacles(), width, height), "") << "in the menu";
+            EXPECT_EQ(bigLabel().size(), 1u) << "the menu shows TAP TO PLAY";
+            EXPECT_EQ(problems(inMenu, with(hudObstacles(), bigLabel()), width, height), "") << "in the menu";
+            EXPECT_EQ(uncoveredEdges(width, height), "") << "the ground reaches the edges";
+            EXPECT_EQ(halfInView(game.world(), width, height), "") << "in the menu";
 
             game.tapOn("TapToPlayButton");
             game.step(2);
             ASSERT_EQ(chorechamp::HUD::Instance()->flowState(), "IG");
             EXPECT_EQ(problems(neededPieces(game.world(), mode, true), hudObstacles(), width, height), "")
                 << "while playing";
+
+            // The end screen shows a second after the job ends.
+            const bool fails = std::string(system).starts_with("Android");
+            const auto atTheEnd = neededPieces(game.world(), mode, false);
+            if (fails)
+                chorechamp::HUD::Instance()->GameOver();
+            else
+                chorechamp::HUD::Instance()->LevelFinished();
+            game.step(75);
+            ASSERT_EQ(bigLabel().size(), 1u) << "the end screen shows its words";
+            EXPECT_EQ(problems(atTheEnd, bigLabel(), width, height), "") << (fails ? "TRY AGAIN" : "NEXT JOB");
         }
     }
 }

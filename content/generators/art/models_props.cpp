@@ -247,7 +247,7 @@ Mesh badBottleMesh() {
 }
 
 // A conveyor belt 6 long along x, belt top at y = 0: 0 belt (Belt), 1 frame, rollers
-// and legs (Metal).
+// and legs (Metal), the legs down to the floor 1.7 below the belt.
 Mesh conveyorMesh() {
     MeshBuilder b(2);
     b.slot(0);
@@ -258,7 +258,7 @@ Mesh conveyorMesh() {
         b.placed(Placement::rotateY(kPi / 2, {x, -0.1, 0}), [&] { b.cylinderX({x, -0.1, 0}, 0.1, 0.84, 10); });
     }
     for (const double x : {-2.6, 0.0, 2.6})
-        for (const double z : {-0.46, 0.46}) b.box({x - 0.05, -1.0, z - 0.05}, {x + 0.05, -0.2, z + 0.05});
+        for (const double z : {-0.46, 0.46}) b.box({x - 0.05, -1.7, z - 0.05}, {x + 0.05, -0.2, z + 0.05});
     return b.take();
 }
 

@@ -252,6 +252,27 @@ void ground2D(Canvas& c) {
     c.fill(rect(0, 56, 1024, 10), shade(grass, 0.25f));
 }
 
+// The earth below the ground's strip, for screens taller than the scene: the strip's
+// soil and pebbles, a little darker further down. Its rough top edge hides under the
+// strip.
+void soil(Canvas& c) {
+    const Color earth = hex(0x8d5b3a);
+    std::vector<Vec2> outline = {{0, 340}};
+    for (int i = 0; i <= 32; ++i) outline.push_back({i * 32.0, 4.0 + 5.0 * (i % 3)});
+    outline.push_back({1024, 340});
+    c.fill(polygon(outline), [earth](double, double y) { return shade(earth, float(-0.25 * y / 340.0)); });
+    unsigned state = 11;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<double>((state >> 8) & 0xffff) / 65535.0;
+    };
+    for (int i = 0; i < 90; ++i) {
+        const double x = 20 + next() * 984, y = 14 + next() * 312, r = 4 + next() * 6;
+        c.fill(ellipse({x, y}, r * 1.4, r), shade(earth, 0.25f));
+        c.fill(ellipse({x - r * 0.3, y - r * 0.3}, r * 0.5, r * 0.3), shade(earth, -0.2f));
+    }
+}
+
 }  // namespace
 
 std::vector<SpriteEntry> foodSprites() {
@@ -267,6 +288,7 @@ std::vector<SpriteEntry> foodSprites() {
     out.push_back({"Sprites/Pipe", 128, 256, pipe});
     out.push_back({"Sprites/Animals", 1024, 256, animals});
     out.push_back({"Sprites/Ground2D", 1024, 128, ground2D});
+    out.push_back({"Sprites/Soil", 1024, 340, soil});
     return out;
 }
 
