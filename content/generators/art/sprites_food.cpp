@@ -1,11 +1,14 @@
 // The feeding job's pictures: the food (Sprites/Apple, Carrot, Corn, Fish) and its
 // spoiled twins (the same name with "Bad": the job turns a bad piece good by loading
 // the name with "Bad" removed), the trough that freshens food (FeedStation), a pipe
-// segment, the hungry animals and the grass strip they stand on.
+// segment, the hungry animals, the grass strip they stand on and the earth below it
+// (Soil) that tall screens show.
 //
 // A spoiled piece never relies on its colour alone: it is browner, spotted and
 // buzzed by a fly, AND it has a heavy near-black outline and a skull badge.
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "paint_kit.h"
 #include "sprites.h"
@@ -228,19 +231,29 @@ void animals(Canvas& c) {
 }
 
 // Tiles side by side: the blades repeat every 1024 px and no pebble crosses an edge.
-void ground2D(Canvas& c) {
-    const Color soil = hex(0x8d5b3a), grass = hex(0x5cbf3a);
-    c.fill(rect(0, 52, 1024, 76), soil);
-    unsigned state = 7;
-    auto next = [&state] {
-        state = state * 1103515245u + 12345u;
-        return static_cast<double>((state >> 8) & 0xffff) / 65535.0;
+// Pebbles scattered over soil inside `area` (x, y, width, height), from a seeded
+// sequence; the sequence goes on for whatever the caller draws next.
+struct Area {
+    double x, y, width, height;
+};
+std::function<double()> pebbles(Canvas& c, Color soil, unsigned seed, int count, Area area) {
+    auto state = std::make_shared<unsigned>(seed);
+    std::function<double()> next = [state] {
+        *state = *state * 1103515245u + 12345u;
+        return static_cast<double>((*state >> 8) & 0xffff) / 65535.0;
     };
-    for (int i = 0; i < 28; ++i) {
-        const double x = 40 + next() * 944, y = 78 + next() * 38, r = 4 + next() * 6;
+    for (int i = 0; i < count; ++i) {
+        const double x = area.x + next() * area.width, y = area.y + next() * area.height, r = 4 + next() * 6;
         c.fill(ellipse({x, y}, r * 1.4, r), shade(soil, 0.25f));
         c.fill(ellipse({x - r * 0.3, y - r * 0.3}, r * 0.5, r * 0.3), shade(soil, -0.2f));
     }
+    return next;
+}
+
+void ground2D(Canvas& c) {
+    const Color soil = hex(0x8d5b3a), grass = hex(0x5cbf3a);
+    c.fill(rect(0, 52, 1024, 76), soil);
+    auto next = pebbles(c, soil, 7, 28, {40, 78, 944, 38});
     std::vector<Vec2> top = {{0, 66}, {0, 30}};
     for (int i = 0; i < 64; ++i) {
         const double x = i * 16.0;
@@ -261,16 +274,7 @@ void soil(Canvas& c) {
     for (int i = 0; i <= 32; ++i) outline.push_back({i * 32.0, 4.0 + 5.0 * (i % 3)});
     outline.push_back({1024, 340});
     c.fill(polygon(outline), [earth](double, double y) { return shade(earth, float(-0.25 * y / 340.0)); });
-    unsigned state = 11;
-    auto next = [&state] {
-        state = state * 1103515245u + 12345u;
-        return static_cast<double>((state >> 8) & 0xffff) / 65535.0;
-    };
-    for (int i = 0; i < 90; ++i) {
-        const double x = 20 + next() * 984, y = 14 + next() * 312, r = 4 + next() * 6;
-        c.fill(ellipse({x, y}, r * 1.4, r), shade(earth, 0.25f));
-        c.fill(ellipse({x - r * 0.3, y - r * 0.3}, r * 0.5, r * 0.3), shade(earth, -0.2f));
-    }
+    pebbles(c, earth, 11, 90, {20, 14, 984, 312});
 }
 
 }  // namespace
