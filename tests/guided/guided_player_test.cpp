@@ -6,6 +6,9 @@
 // smallest (pressed) — and taps through the real input path. It must finish the job
 // without an animal ever eating a spoiled piece. The menu's round must also show the
 // wash: a spoiled piece's picture dropping onto the blue ramp and turning good there.
+// A second player taps every pipe that holds good-looking food and nothing spoiled,
+// and is stuck short of the count: the hand comes back over a pipe of spoiled food
+// (the one the ramp washes), and following it finishes the job.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +89,47 @@ chorechamp::Feed& feedOfTheLevel() {
 
 class FeedingLevel : public testing::TestWithParam<int> {};
 
+// The pipe a piece rests on: the nearest one straight below it.
+const Object* pipeBelow(const Object& piece) {
+    const Object* pipes = platform::findObject("Pipes");
+    const Object* best = nullptr;
+    for (std::size_t i = 0; pipes != nullptr && i < pipes->childCount(); ++i) {
+        const Object& pipe = pipes->child(i);
+        const float across = std::abs(pipe.position().x - piece.position().x);
+        // A pipe lying sideways holds pieces along its length.
+        if (pipe.position().y > piece.position().y || across > 0.7f) continue;
+        if (best == nullptr || across < std::abs(best->position().x - piece.position().x)) best = &pipe;
+    }
+    return best;
+}
+
+bool looksSpoiled(const Object& piece) {
+    const auto* shown = drawnSprite(piece);
+    return shown != nullptr && shown->sprite()->name().find("Bad") != std::string::npos;
+}
+
+// Follows the hands in play until the job ends; the names of the pipes the fingers
+// pressed, in order (a tapped pipe is gone a second later).
+std::vector<std::string> followTheHands(testing_support::TestGame& game, std::vector<Watched>& hands) {
+    std::vector<std::string> pressed;
+    std::vector<bool> tapped(hands.size(), false);
+    for (int frame = 0; frame < PATIENCE_FRAMES && chorechamp::HUD::Instance()->flowState() == "IG"; ++frame) {
+        game.step();
+        for (std::size_t i = 0; i < hands.size(); ++i) {
+            Vector2 point;
+            if (drawnSprite(*hands[i].hand) == nullptr) tapped[i] = false;
+            if (tapped[i] || !pressesAt(hands[i], point)) continue;
+            const Object* pipes = platform::findObject("Pipes");
+            for (std::size_t p = 0; pipes != nullptr && p < pipes->childCount(); ++p)
+                if (distance(onScreen(pipes->child(p).position()), point) < SAME_PLACE)
+                    pressed.push_back(pipes->child(p).name());
+            game.tap(point);
+            tapped[i] = true;
+        }
+    }
+    return pressed;
+}
+
 TEST_P(FeedingLevel, APlayerWhoDoesOnlyWhatTheHandsShowFinishesIt) {
     chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
     save.currentLevel = GetParam();
@@ -130,23 +174,52 @@ TEST_P(FeedingLevel, APlayerWhoDoesOnlyWhatTheHandsShowFinishesIt) {
         game.tap(point);
         game.step(20);
     }
-    int followed = 0;
-    std::vector<bool> tapped(hands.size(), false);
-    for (int frame = 0; frame < PATIENCE_FRAMES && chorechamp::HUD::Instance()->flowState() == "IG"; ++frame) {
-        game.step();
-        for (std::size_t i = 0; i < hands.size(); ++i) {
-            Vector2 point;
-            if (drawnSprite(*hands[i].hand) == nullptr) tapped[i] = false;
-            if (tapped[i] || !pressesAt(hands[i], point)) continue;
-            game.tap(point);
-            tapped[i] = true;
-            ++followed;
-        }
-    }
+    const std::size_t followed = followTheHands(game, hands).size();
     EXPECT_EQ(chorechamp::HUD::Instance()->flowState(), "Finish")
         << "stuck after " << taps.size() << " taps from the menu and " << followed << " from hands in play";
     EXPECT_FALSE(feedOfTheLevel().failed) << "no animal ate a spoiled piece";
-    EXPECT_GE(followed, 1) << "the hand came back at least once";
+    EXPECT_GE(followed, 1u) << "the hand came back at least once";
+}
+
+TEST_P(FeedingLevel, APlayerWhoAvoidsSpoiledFoodIsShownTheWash) {
+    chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
+    save.currentLevel = GetParam();
+    testing_support::TestGame game{{.save = save}};
+    game.step(3);
+    std::vector<Watched> hands = handsIn(game.world());
+    game.tapOn("TapToPlayButton");
+    ASSERT_EQ(chorechamp::HUD::Instance()->flowState(), "IG");
+    // Every pipe under good-looking food, none under spoiled food.
+    std::vector<const Object*> good;
+    const Object* food = platform::findObject("Food");
+    ASSERT_NE(food, nullptr);
+    for (std::size_t i = 0; i < food->childCount(); ++i) {
+        const Object& piece = food->child(i);
+        const Object* pipe = pipeBelow(piece);
+        if (looksSpoiled(piece) || pipe == nullptr) continue;
+        bool holdsSpoiled = false;
+        for (std::size_t j = 0; j < food->childCount(); ++j)
+            holdsSpoiled |= looksSpoiled(food->child(j)) && pipeBelow(food->child(j)) == pipe;
+        if (!holdsSpoiled && std::find(good.begin(), good.end(), pipe) == good.end()) good.push_back(pipe);
+    }
+    ASSERT_FALSE(good.empty());
+    std::vector<std::string> spoiledPipes;
+    for (std::size_t j = 0; j < food->childCount(); ++j)
+        if (looksSpoiled(food->child(j)) && pipeBelow(food->child(j)) != nullptr)
+            spoiledPipes.push_back(pipeBelow(food->child(j))->name());
+    for (const Object* pipe : good) {
+        game.tap(onScreen(pipe->position()));
+        game.step(20);
+    }
+    game.step(180);
+    ASSERT_EQ(chorechamp::HUD::Instance()->flowState(), "IG") << "the good-looking food alone is not enough";
+
+    const auto pressed = followTheHands(game, hands);
+    ASSERT_FALSE(pressed.empty()) << "a hand comes back";
+    EXPECT_NE(std::find(spoiledPipes.begin(), spoiledPipes.end(), pressed.front()), spoiledPipes.end())
+        << "the hand shows the pipe of a piece the ramp washes, not " << pressed.front();
+    EXPECT_EQ(chorechamp::HUD::Instance()->flowState(), "Finish");
+    EXPECT_FALSE(feedOfTheLevel().failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FeedingLevel, testing::Values(3, 10, 17, 24),
