@@ -53,4 +53,13 @@ void JudgedMark::onFrame() {
     if (!drawn->enabled()) drawn->setEnabled(true);
 }
 
+void JudgedMark::sceneRules(SceneCheck& check) {
+    const auto marks = check.all<JudgedMark>();
+    if (marks.size() != 1) return check.problem("JudgedMark", "an inspection scene needs one arrow over the judged bottle");
+    const JudgedMark& mark = *marks.front();
+    if (!platform::load<platform::Sprite>(mark.sprite)) check.problem("JudgedMark.sprite", "no sprite " + mark.sprite);
+    if (mark.object().childCount() == 0 || mark.object().child(0).getComponent<platform::SpriteRenderer>() == nullptr)
+        check.problem(check.pathOf(mark.object()), "the arrow is its first child, with a sprite renderer");
+}
+
 }  // namespace chorechamp

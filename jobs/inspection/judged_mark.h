@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "core/scene_check.h"
 #include "platform/behaviour.h"
 
 namespace chorechamp {
@@ -25,6 +26,9 @@ public:
 
     void declareFields(platform::FieldDeclarations& fields) override;
     void onFrame() override;
+
+    // What check-content asks of an inspection scene: one mark, its sprite and its arrow.
+    static void sceneRules(SceneCheck& check);
 
 private:
     float clock_ = 0.0f;
