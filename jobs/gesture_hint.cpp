@@ -155,6 +155,10 @@ void GestureHint::menuFrame() {
 void GestureHint::playFrame() {
     const Singleton* game = Singleton::Instance();
     const bool playing = game != nullptr && !game->gamePaused;
+    if (playing && !found_) {
+        found_ = true;
+        for (const std::string& name : points) targets_.emplace_back(platform::findObject(name));
+    }
     if (!playing || anythingMoves()) {
         still_ = 0.0f;
         showing_ = false;
@@ -168,14 +172,16 @@ void GestureHint::playFrame() {
         clock_ = 0.0f;
     }
     // One round over the first point still there; then it waits again.
-    const std::vector<platform::Vector3> at = pointsInScene();
+    const platform::Object* first = nullptr;
+    for (const auto& target : targets_)
+        if ((first = target.get()) != nullptr) break;
     clock_ += platform::frameTime();
-    if (at.empty() || clock_ >= loop) {
+    if (first == nullptr || clock_ >= loop) {
         showing_ = false;
         still_ = 0.0f;
         return draw(nullptr);
     }
-    const Pose pose = poseAt("tap", {at.front()}, clock_ / loop);
+    const Pose pose = poseAt("tap", {first->position() + platform::Vector3{0.0f, rise, 0.0f}}, clock_ / loop);
     draw(&pose);
 }
 

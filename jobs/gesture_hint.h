@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace chorechamp {
@@ -83,6 +84,9 @@ private:
     // The hand in play: how long nothing moved, and whether its one round is on.
     float still_ = 0.0f;
     bool showing_ = false;
+    // Its points, found once as play starts: a tapped pipe goes, and its handle with it.
+    bool found_ = false;
+    std::vector<platform::Handle<platform::Object>> targets_;
     std::vector<platform::Vector3> pointsInScene() const;
     void menuFrame();
     void playFrame();

@@ -4,8 +4,10 @@
 // or the animals of some jobs; a job rig that needs it carries a LabelSpot on a point of
 // its scene where the words cover nothing the player must see or touch, and the label's
 // anchor follows that point as the camera shows it, on every screen shape. The HUD's own
-// offsets stay as they are. Presentation only: it moves the label and nothing else;
-// the level calls nothing.
+// offsets stay as they are. On an end screen the words also keep clear of the ring
+// that marks what failed the job: where they would cover it, they take the first of
+// the spot's children (other points of the scene) where they do not. Presentation
+// only: it moves the label and nothing else; the level calls nothing.
 #pragma once
 
 #include <string>
@@ -16,7 +18,7 @@ namespace chorechamp {
 
 class LabelSpot : public platform::Behaviour {
 public:
-    // Scene-set: the label that stands at this object's point (its middle there).
+    // Scene-set: the HUD's label that stands at this object's point (its middle there).
     std::string label = "TapToPlayText";
 
     void declareFields(platform::FieldDeclarations& fields) override;
