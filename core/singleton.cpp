@@ -79,6 +79,11 @@ void Singleton::OpenLevel() {
     const std::int32_t scene = sceneNumberOf(currentLevel);
     mode = gameModeOf(scene);
     const float scale = mode == 7 ? 0.55f : 0.7f;
+    // The display's own size, never a lowered one, so repeated openings do not shrink
+    // the picture; a phone turned or a window resized since creation is the new base.
+    const platform::Resolution native = platform::nativeScreen();
+    width = native.width;
+    height = native.height;
     if (platform::operatingSystem().find("Android") != std::string::npos) {
         const float scaledWidth = static_cast<float>(width) * scale;
         const float scaledHeight = static_cast<float>(height) * scale;

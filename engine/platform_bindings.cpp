@@ -73,6 +73,8 @@ int screenWidth() { return world().resolution().width; }
 int screenHeight() { return world().resolution().height; }
 Resolution currentResolution() { return world().resolution(); }
 void setResolution(int width, int height, bool fullScreen) { world().setResolution(width, height, fullScreen); }
+Resolution nativeScreen() { return world().nativeScreen(); }
+SafeArea safeArea() { return world().safeArea(); }
 void setTargetFrameRate(int framesPerSecond) { world().setTargetFrameRate(framesPerSecond); }
 float frameTime() { return engine::World::FRAME_SECONDS; }
 double timeSinceStart() { return world().time(); }

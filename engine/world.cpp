@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -186,8 +188,49 @@ void World::requestScene(std::string name) {
 }
 
 void World::setResolution(int width, int height, bool fullScreen) {
-    resolution_ = {width, height};
+    resolution_ = resolutionAsked_ = {width, height};
+    requestedFor_ = nativeScreen();
+    requested_ = true;
     trace_.add("resolution.requested", {{"width", width}, {"height", height}, {"fullScreen", fullScreen}});
+}
+
+void World::setScreen(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const platform::Resolution before = nativeScreen();
+    if (before.width == width && before.height == height) return;
+    settings_.screenWidth = width;
+    settings_.screenHeight = height;
+    // A resolution the game asked for (a phone's 70 %) stays at its fraction of the
+    // screen it was asked on, so that turning there and back gives it back exactly.
+    if (requested_ && requestedFor_.width > 0 && requestedFor_.height > 0) {
+        auto scaled = [](int size, int part, int whole) { return std::max(1, int(std::int64_t(size) * part / whole)); };
+        const platform::Resolution asked = resolutionAsked_;
+        resolution_ = {scaled(width, asked.width, requestedFor_.width), scaled(height, asked.height, requestedFor_.height)};
+    } else {
+        resolution_ = {width, height};
+    }
+    trace_.add("screen.changed", {{"width", width},
+                                  {"height", height},
+                                  {"resolutionWidth", resolution_.width},
+                                  {"resolutionHeight", resolution_.height}});
+}
+
+void World::setScreenInsets(const ScreenInsets& insets) {
+    auto fraction = [](float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 0.45f) : 0.0f; };
+    const ScreenInsets kept{fraction(insets.left), fraction(insets.right), fraction(insets.top),
+                            fraction(insets.bottom)};
+    if (kept == insets_) return;
+    insets_ = kept;
+    trace_.add("screen.insets",
+               {{"left", kept.left}, {"right", kept.right}, {"top", kept.top}, {"bottom", kept.bottom}});
+}
+
+platform::SafeArea World::safeArea() const {
+    const float w = float(resolution_.width);
+    const float h = float(resolution_.height);
+    return {w * insets_.left, h * insets_.bottom, w * (1.0f - insets_.left - insets_.right),
+            h * (1.0f - insets_.top - insets_.bottom)};
 }
 
 void World::setTargetFrameRate(int fps) {

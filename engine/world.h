@@ -133,6 +133,24 @@ public:
     const std::string& operatingSystem() const { return settings_.operatingSystem; }
     platform::Resolution resolution() const { return resolution_; }
     void setResolution(int width, int height, bool fullScreen);
+    // The display's size, as the front end last told it (at first the settings' size).
+    platform::Resolution nativeScreen() const { return {settings_.screenWidth, settings_.screenHeight}; }
+    // The window or page changed shape: a new native screen size, and the resolution
+    // with it (a lowered resolution keeps its scale). Traced as "screen.changed" when
+    // anything changed; scripts read the new sizes from their next frame on.
+    void setScreen(int width, int height);
+    // Screen edges covered by notches and rounded corners, as fractions of the screen's
+    // width (left, right) and height (top, bottom); what safeArea() leaves out.
+    struct ScreenInsets {
+        float left = 0;
+        float right = 0;
+        float top = 0;
+        float bottom = 0;
+        bool operator==(const ScreenInsets&) const = default;
+    };
+    void setScreenInsets(const ScreenInsets& insets);
+    const ScreenInsets& screenInsets() const { return insets_; }
+    platform::SafeArea safeArea() const;
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps);
 
@@ -197,6 +215,11 @@ private:
     std::vector<platform::Behaviour*> updateList_;
 
     platform::Resolution resolution_;
+    // The resolution the game last asked for, and the screen it asked on.
+    bool requested_ = false;
+    platform::Resolution resolutionAsked_;
+    platform::Resolution requestedFor_;
+    ScreenInsets insets_;
     int targetFrameRate_ = -1;
 
     bool socialInitialising_ = false;

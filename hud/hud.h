@@ -17,6 +17,7 @@
 
 #include "platform/audio.h"
 #include "platform/behaviour.h"
+#include "platform/device.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -38,7 +39,8 @@ public:
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;
     void onSceneStart() override;
-    // Watches for taps on the shop's locked slots, which as buttons take none.
+    // Follows a change of the screen's shape, and watches for taps on the shop's locked
+    // slots, which as buttons take none.
     void onFrame() override;
 
     // Called by jobs.
@@ -81,7 +83,12 @@ private:
     platform::Routine EndLevelUI(bool finished);
     platform::Routine RepeatLevel();
 
+    // The tablet layout at scene start, and again whenever the screen changes shape
+    // (a phone turned, a window resized): tablet-shaped screens get the tablet
+    // positions, the others the scene's own.
     void applyTabletLayout();
+    void layOutForScreen();
+    void followScreen();
     void wireButtons();
     void setEmojis(const char* spritePath);
     void playSound(const char* soundPath);
@@ -101,6 +108,13 @@ private:
     platform::Vector2 scrollPosition;
     std::string state = "Menu";
     bool tablet = false;
+    struct LayoutGroup {
+        platform::Handle<platform::RectTransform> rect;
+        platform::Vector2 scenePosition;
+        platform::Vector2 tabletPosition;
+    };
+    std::vector<LayoutGroup> layoutGroups;
+    platform::Resolution laidOutFor;
     bool once = true;
     bool leaving = false;
     std::optional<std::vector<platform::Handle<platform::Object>>> runTimeObjects;
