@@ -87,6 +87,8 @@ private:
     void pauseApplication(bool paused);
     void startSound();
     void handleWindowEvent(std::uint8_t event);
+    // The game's screen from the window's drawable size (gameScreenFor).
+    void followWindowSize();
     void startRenderer();
     void finishRenderer();
 
