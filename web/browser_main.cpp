@@ -13,17 +13,23 @@
 //   --autoplay A-B     the autoplayer plays levels A to B (browser_autoplay.cpp)
 //   --benchmark        with --autoplay: each level's frame times (bench/web)
 //
-// Functions the page calls (exported; see web/page.js):
+// Functions the page calls (exported; see web/page.js and web/page/layout.js):
 //   chorechamp_state()            the game's state as JSON, for the page and its tests
 //   chorechamp_import_save(p, n)  checks and installs a save file; "" or why it is refused
+//   chorechamp_page_layout(w, h, left, right, top, bottom)
+//                                 the canvas's new size in CSS pixels and the parts of it
+//                                 under notches and rounded corners; the game follows
+//                                 at its next frame
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +91,14 @@ EM_JS(void, gameFailed, (const char* message), {
 });
 // clang-format on
 
+// The page's last layout not yet applied; the game changes shape between frames.
+struct PageLayout {
+    int width = 0;
+    int height = 0;
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+std::optional<PageLayout> pendingLayout;
+
 // Each animation frame; the game steps at most 60 times a second however fast the
 // display refreshes, and a late frame does not make the next ones hurry.
 void animationFrame() {
@@ -92,6 +106,7 @@ void animationFrame() {
     const double frameMs = 1000.0 * double(engine::World::FRAME_SECONDS);
     if (now < page->nextFrameMs - 2.0) return;
     page->nextFrameMs = now - page->nextFrameMs > 50.0 ? now + frameMs : page->nextFrameMs + frameMs;
+    applyPageLayout();
     if (!page->game->frame()) {
         emscripten_cancel_main_loop();
         return;
@@ -117,6 +132,18 @@ nlohmann::json pageRect(const platform::RectTransform& rect) {
 }
 
 }  // namespace
+
+void applyPageLayout() {
+    if (!pendingLayout || shownGame == nullptr) return;
+    const PageLayout layout = *std::exchange(pendingLayout, std::nullopt);
+    // SDL sizes the canvas's backing store to the new CSS size at the device's pixel
+    // ratio and tells the game window, whose next frame takes the new screen.
+    SDL_SetWindowSize(shownGame->window().sdl(), layout.width, layout.height);
+    const double w = layout.width;
+    const double h = layout.height;
+    shownGame->world().setScreenInsets({float(layout.left / w), float(layout.right / w), float(layout.top / h),
+                                        float(layout.bottom / h)});
+}
 
 void hearFrame(const std::vector<nlohmann::json>& events) {
     bool saved = false;
@@ -177,12 +204,26 @@ EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
         state["level"] = game->currentLevel;
         state["coins"] = game->money;
         state["paused"] = game->gamePaused;
+        state["soundsOn"] = !game->disableSound;
     }
     // Whether the chop job's indicator stands in the cutting zone: the tests' fingers
     // swing then, as a player's eyes tell theirs.
     if (const Choop* chop = Choop::Instance()) state["chopStrength"] = chop->strength;
     if (const HUD* hud = HUD::Instance()) {
         state["flow"] = hud->flowState();
+        state["tablet"] = hud->tabletLayout();
+        // Where the shown labels and buttons are, for the layout's tests.
+        nlohmann::json shown = nlohmann::json::object();
+        auto place = [&](const std::string& name, const platform::Component* element) {
+            if (element == nullptr || !element->object().activeInHierarchy()) return;
+            if (auto* rect = element->object().getComponent<platform::RectTransform>())
+                shown[name] = web::pageRect(*rect);
+        };
+        for (const char* name : {"Level", "MoneyText", "TapToPlayText", "GameModeName"}) place(name, hud->label(name));
+        for (const char* name : {"AxPick", "CarPick", "MowerPick", "SettingsButton", "Vibrations", "Sounds", "Repeat",
+                                 "Skip", "CloseButton"})
+            place(name, hud->button(name));
+        state["hud"] = shown;
         if (platform::Text* text = hud->label("TapToPlayText")) {
             state["tapToPlayText"] = text->text();
             if (auto* rect = text->object().getComponent<platform::RectTransform>())
@@ -196,6 +237,12 @@ EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
     }
     answer = state.dump();
     return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void chorechamp_page_layout(int width, int height, double left, double right, double top,
+                                                 double bottom) {
+    if (width < 1 || height < 1) return;
+    web::pendingLayout = web::PageLayout{width, height, left, right, top, bottom};
 }
 
 EMSCRIPTEN_KEEPALIVE const char* chorechamp_import_save(const std::uint8_t* bytes, int size) {

@@ -1,4 +1,4 @@
-// The page around the game: it sizes the canvas to the screen, tells the game which
+// The page around the game (layout.js places the canvas): it tells the game which
 // operating system the browser runs on, shows the loading bar while chorechamp.data and
 // chorechamp.wasm arrive, keeps the save folder in IndexedDB (read back before the
 // game starts, written back whenever the game wrote its save), lets the player export
@@ -35,23 +35,13 @@
     return 'Unknown';
   }
 
-  // A portrait screen: the whole page on a phone; on a wide desktop window, a column
-  // of a phone's shape in its middle. In CSS pixels; the canvas has devicePixelRatio
-  // times as many.
-  function screenSize() {
-    const height = Math.max(1, Math.floor(window.innerHeight));
-    let width = Math.max(1, Math.floor(window.innerWidth));
-    if (width > height * 0.75) width = Math.round(height * 9 / 16);
-    return [width, height];
-  }
-
   function showMessage(text) {
     message.textContent = text;
     message.hidden = false;
   }
 
-  const [width, height] = screenSize();
-  canvas.style.left = Math.round((window.innerWidth - width) / 2) + 'px';
+  // In CSS pixels (layout.js); the canvas has devicePixelRatio times as many.
+  const [width, height] = window.chorechampLayout.gameSize();
   const operatingSystem = operatingSystemOf(navigator.userAgent, navigator.maxTouchPoints || 0);
   const args = ['--os', operatingSystem, '--window', width + 'x' + height];
   if (params.get('haptics') === 'show') args.push('--show-haptics');
@@ -206,6 +196,7 @@
       page.started = true;
       page.timings.runtimeReady = performance.now();
       loading.classList.add('done');
+      window.chorechampLayout.started(Module);
     },
     onAbort: (what) => {
       page.failure = String(what);

@@ -8,6 +8,7 @@ const CACHE = 'chorechamp-v1';
 const FILES = [
   './',
   'index.html',
+  'layout.js',
   'page.js',
   'page.css',
   'chorechamp.js',

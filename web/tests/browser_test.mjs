@@ -347,11 +347,15 @@ async function checkAndroid({ address, browser }) {
   await tab.page.goto(address, { waitUntil: 'load' });
   let s = await waitForState(tab, inMenu, 'the first menu', 120);
   check(s.operatingSystem === 'Android 14', 'the Android user agent gave ' + JSON.stringify(s.operatingSystem));
-  const expected = [Math.round(412 * 2.625), Math.round(915 * 2.625)];
-  check(Math.abs(s.canvas.width - expected[0]) <= 1 && Math.abs(s.canvas.height - expected[1]) <= 1,
-    `the canvas should be the phone's ${expected.join('x')} device pixels: ` + JSON.stringify(s.canvas));
-  check(s.screen.width <= s.canvas.width && s.screen.height <= s.canvas.height && s.screen.width > 0,
-    "the game's screen should be the canvas or, on Android, smaller: " + JSON.stringify(s));
+  // The canvas covers the phone; its backing store holds the game's lowered picture
+  // (70 % of the phone's device pixels), which the browser scales up.
+  const box = await tab.page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.width, r.height]; });
+  check(box[0] === 412 && box[1] === 915, 'the canvas should cover the phone, 412x915: ' + JSON.stringify(box));
+  const lowered = [Math.floor(Math.floor(412 * 2.625) * 0.7), Math.floor(Math.floor(915 * 2.625) * 0.7)];
+  check(Math.abs(s.screen.width - lowered[0]) <= 1 && Math.abs(s.screen.height - lowered[1]) <= 1,
+    `the game's screen should be 70 % of the phone's device pixels, ${lowered.join('x')}: ` + JSON.stringify(s.screen));
+  check(s.canvas.width === s.screen.width && s.canvas.height === s.screen.height,
+    "the canvas's backing store should be the game's lowered screen, scaled by the browser: " + JSON.stringify(s));
   const { png } = await canvasPicture(tab.page);
   const colours = colourCount(png);
   check(colours >= 40, `the phone's menu shows only ${colours} colours`);
