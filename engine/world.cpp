@@ -231,6 +231,10 @@ void World::analyticsProgression(platform::analytics::ProgressionStatus status, 
 }
 
 std::string World::writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (!settings_.writesRefused.empty()) {
+        trace_.add("file.writeRefused", {{"path", path}, {"reason", settings_.writesRefused}});
+        return settings_.writesRefused;
+    }
     if (writer_) {
         trace_.add("file.writeRequested", {{"path", path}, {"bytes", bytes.size()}});
         writer_->write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
