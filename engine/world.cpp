@@ -37,7 +37,7 @@ World::World(WorldSettings settings, const platform::ScriptRegistry& scripts)
     if (settings_.sdkLogPath.empty() && !settings_.dataDirectory.empty())
         settings_.sdkLogPath = settings_.dataDirectory + "/sdk-calls.jsonl";
     pendingScene_ = settings_.firstScene;
-    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>();
+    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>(flushMode());
     installModules(*this);
 }
 
@@ -240,7 +240,7 @@ std::string World::writeFile(const std::string& path, std::span<const std::uint8
         writer_->write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return {};
     }
-    std::string error = writeFileDurably(path, bytes);
+    std::string error = writeFileDurably(path, bytes, flushMode());
     if (error.empty())
         trace_.add("file.written", {{"path", path}, {"bytes", bytes.size()}});
     else

@@ -58,6 +58,10 @@ struct WorldSettings {
     // Not empty: another process owns the save, and this world writes and moves no file
     // (writeFile and moveFileAside answer with this reason); it plays on without saving.
     std::string writesRefused;
+    // Off: the data directory is a scratch folder the run made and removes at its end,
+    // and its writes skip the flushes to disk (engine/durable_file.h). A player's
+    // folder, or one given with --data-dir, is always flushed.
+    bool flushWrites = true;
 };
 
 // The pointer state of one frame, as a phone or a mouse gives it.
@@ -161,6 +165,7 @@ public:
 
 private:
     void traceFinishedWrites();
+    Flush flushMode() const { return settings_.flushWrites ? Flush::Synced : Flush::Unsynced; }
     void switchScene();
     void runFrameUpdates();
     void resumeRoutines();

@@ -299,6 +299,8 @@ int autoplayCommand(Arguments& args) {
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = !scratch;
+    // A scratch folder goes at the end: its saves need not outlast a power cut.
+    settings.flushWrites = !scratch;
     // In the window, as there: no frame waits for a save's flush. Headless, saves stay
     // inside the frame, and a trace the same from run to run.
     settings.writeInBackground = inWindow;
