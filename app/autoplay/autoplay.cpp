@@ -293,7 +293,7 @@ int autoplayCommand(Arguments& args) {
     if (dataDirectory.empty()) {
         scratch.emplace("autoplay");
         dataDirectory = scratch->path();
-        writePresetSave(dataDirectory, newPlayerAt(options.firstLevel));
+        writePresetSave(dataDirectory, newPlayerAt(options.firstLevel), engine::Flush::Unsynced);
     }
     ensureDirectory(dataDirectory);
     settings.dataDirectory = dataDirectory;
