@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/save_lock.h"
+#include "engine/world.h"
 
 namespace chorechamp {
 
@@ -46,5 +47,10 @@ struct SaveHold {
 SaveHold tryToHoldSave(const std::string& savePath);
 // The same, throwing SaveInUse when another process has the save.
 std::unique_ptr<engine::SaveLock> holdSave(const std::string& savePath);
+
+// A band across the top of the game's screen, kept across scenes, that says why this
+// copy saves nothing (`sentence`, the message above). It catches no pointer: the game
+// below plays as ever. The window calls it on its new world.
+void showSaveNotice(engine::World& world, const std::string& sentence);
 
 }  // namespace chorechamp

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -28,7 +29,10 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/game_scripts.h"
+#include "app/save_owner.h"
 #include "core/save_format.h"
+#include "desktop/front_end.h"
 #include "engine/durable_file.h"
 #include "tests/support/test_game.h"
 
@@ -193,6 +197,44 @@ TEST(StopSignal, ASigintDuringARecordingEndsTheRunAtOnce) {
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << "status " << *status;
         EXPECT_TRUE(std::filesystem::exists(recording));
     }
+}
+
+// The copy that does not own the save says so across the top of its screen, over the
+// level's scene, in the words the command line uses; its saves are refused.
+TEST(SaveNotice, TheWindowShowsWhyItSavesNothing) {
+    TemporaryDirectory dir;
+    desktop::OffscreenView view(270, 480);
+    engine::WorldSettings settings;
+    settings.contentRoots = chorechamp::defaultContentRoots();
+    settings.dataDirectory = dir.path();
+    settings.screenWidth = view.width();
+    settings.screenHeight = view.height();
+    settings.writeSdkLog = false;
+    settings.writesRefused = chorechamp::saveInUseMessage(4321);
+    platform::ScriptRegistry scripts;
+    chorechamp::registerGameScripts(scripts);
+    engine::World world(settings, scripts);
+    chorechamp::showSaveNotice(world, settings.writesRefused);
+    world.run(30);
+    const auto shown = world.trace().named("text.set");
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const nlohmann::json& e) {
+        return e["text"] == "Chore Champ is already running with this save (process 4321). This window plays without saving.";
+    }));
+    EXPECT_FALSE(world.trace().named("file.writeRefused").empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/gamesave.save"));
+
+    const desktop::Picture picture = view.capture(world);
+    // The band's pale paper across the top, and dark words on it in the middle.
+    int paper = 0, ink = 0;
+    const int bandRows = 480 * 150 / 1920;
+    for (int y = picture.height - bandRows; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const auto p = picture.at(x, y);
+            paper += p.r > 225 && p.g > 210 && p.b > 150 && p.b + 25 < p.r;
+            ink += x > 70 && x < 200 && p.r < 150 && p.g < 110;
+        }
+    EXPECT_GT(paper, picture.width * bandRows / 2) << "the band is not drawn";
+    EXPECT_GT(ink, 50) << "no words on the band";
 }
 
 // Sets an environment variable, or unsets it (none), until the end of the scope.
