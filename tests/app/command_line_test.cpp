@@ -387,7 +387,7 @@ TEST(Autoplay, ASignalTakesTheScratchDirectoryWithTheRun) {
 
 // Starts `chorechamp ARGUMENTS...` in a process of its own, its output gone, and
 // returns its id.
-pid_t spawnChorechamp(std::vector<std::string> arguments) {
+pid_t spawnChorechamp(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
     const std::string binary = CHORECHAMP_BINARY;
     arguments.insert(arguments.begin(), binary);
     std::vector<char*> argv;
@@ -397,8 +397,13 @@ pid_t spawnChorechamp(std::vector<std::string> arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // This process's environment, with `environment`'s NAME=value entries before it.
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
     pid_t child = 0;
-    EXPECT_EQ(posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     return child;
 }
@@ -406,12 +411,18 @@ pid_t spawnChorechamp(std::vector<std::string> arguments) {
 // Two copies of the game on one save: the first owns it for as long as it runs; every
 // other command that would write it says so and writes nothing (the window plays on
 // without saving), while `save show` still reads. A killed owner blocks nothing.
-TEST(OneCopyPerSave, ASecondCopyIsToldAndWritesNothingAndAKilledOneBlocksNothing) {
+class OneCopyPerSave : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OneCopyPerSave, ASecondCopyIsToldAndWritesNothingAndAKilledOneBlocksNothing) {
+    const bool firstInWindow = GetParam();
     TemporaryDirectory dir;
     const std::string save = dir.path() + "/gamesave.save";
     ASSERT_EQ(chorechamp("save set " + save + " currentLevel=4 money=150").exitCode, 0);
+    // The first copy plays in a window (offscreen) or headless, until it is killed.
     const pid_t first =
-        spawnChorechamp({"run", "--headless", "--frames", "100000000", "--data-dir", dir.path()});
+        firstInWindow ? spawnChorechamp({"run", "--window", "270x480", "--data-dir", dir.path()},
+                                        {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"})
+                      : spawnChorechamp({"run", "--headless", "--frames", "100000000", "--data-dir", dir.path()});
     const std::string lockFile = save + ".lock";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!std::filesystem::exists(lockFile) && std::chrono::steady_clock::now() < deadline)
@@ -456,6 +467,9 @@ TEST(OneCopyPerSave, ASecondCopyIsToldAndWritesNothingAndAKilledOneBlocksNothing
     EXPECT_EQ(chorechamp("save set " + save + " money=175").exitCode, 0);
     EXPECT_NE(chorechamp("save show " + save).out.find("\"money\":175,"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstCopy, OneCopyPerSave, ::testing::Values(false, true),
+                         [](const auto& tested) { return tested.param ? "InAWindow" : "Headless"; });
 
 // The headless build never loads the desktop's libraries (SDL and the eighty behind
 // it); a window's command it hands over to the window build beside it, which answers.
