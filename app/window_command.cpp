@@ -15,7 +15,6 @@
 
 namespace chorechamp {
 
-
 std::unique_ptr<engine::World> makeWindowWorld(engine::WorldSettings settings, const platform::ScriptRegistry& scripts,
                                                int screenWidth, int screenHeight, const std::string& trace) {
     settings.screenWidth = screenWidth;

@@ -284,11 +284,11 @@ int autoplayCommand(Arguments& args) {
     // machine, as `run` does.
     settings.operatingSystem = operatingSystem ? *operatingSystem : inWindow ? hostOperatingSystem() : "Android 14";
 
-    // Without a data directory of the player's, a new player's in a directory of its own
-    // that goes with the run, however it ends.
-    // Before the scratch directory exists, so that no signal can leave it behind.
+    // Before a scratch directory exists, so that no signal can leave it behind.
     std::optional<engine::StopSignals> stopping;
     stopping.emplace();
+    // Without a data directory of the player's, a new player's in a directory of its own
+    // that goes with the run, however it ends.
     std::optional<ScratchDirectory> scratch;
     if (dataDirectory.empty()) {
         scratch.emplace("autoplay");
