@@ -1,6 +1,7 @@
 #include "app/save_owner.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/ui.h"
@@ -13,7 +14,10 @@ std::string saveInUseMessage(pid_t holder) {
 
 SaveHold tryToHoldSave(const std::string& savePath) {
     engine::SaveLock::Attempt attempt = engine::SaveLock::take(savePath);
-    if (!attempt.error.empty())
+    // Where there is no folder, nothing can be written either, and the write says so.
+    std::error_code ec;
+    const auto folder = std::filesystem::path(savePath).parent_path();
+    if (!attempt.error.empty() && std::filesystem::is_directory(folder.empty() ? "." : folder, ec))
         std::cerr << "chorechamp: " << attempt.error << "; going on without the lock that keeps other copies of "
                   << "the game from writing this save\n";
     return {std::move(attempt.lock), attempt.holder};
