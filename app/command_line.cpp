@@ -1,10 +1,13 @@
 #include "app/command_line.h"
 
+#include <pwd.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 namespace chorechamp {
 
@@ -39,8 +42,25 @@ std::pair<int, int> parseSize(const std::string& option, const std::string& text
 std::string defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/chorechamp";
+    // HOME first, as every program reads it; without it (or with an empty or relative
+    // one, which would put the save wherever the command is started) the account's own
+    // home from the password database.
     const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : ".") + "/.local/share/chorechamp";
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/chorechamp";
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(std::size_t(suggested > 0 ? suggested : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (std::size_t{1} << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error == 0 && found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return std::string(found->pw_dir) + "/.local/share/chorechamp";
+    throw std::runtime_error("cannot tell where to keep the save: HOME is not set to a folder and user " +
+                             std::to_string(getuid()) +
+                             " has no home folder in the password database; set HOME or XDG_DATA_HOME, or give "
+                             "--data-dir DIR");
 }
 
 void ensureDirectory(const std::string& directory) {

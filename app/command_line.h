@@ -34,7 +34,9 @@ long parseCount(const std::string& option, const std::string& text);
 // "1080x2340" into width and height.
 std::pair<int, int> parseSize(const std::string& option, const std::string& text);
 
-// $XDG_DATA_HOME/chorechamp, else ~/.local/share/chorechamp; created when missing.
+// $XDG_DATA_HOME/chorechamp, else ~/.local/share/chorechamp, ~ being $HOME or, without
+// it, the account's home from the password database; never a relative folder. Throws
+// std::runtime_error (exit 1) when there is no home to be had.
 std::string defaultDataDirectory();
 // Makes the directory (and those above it); a UsageError naming it when it cannot.
 void ensureDirectory(const std::string& directory);

@@ -136,6 +136,7 @@ std::string writeFile(const std::string& path, std::span<const std::uint8_t> byt
 }
 
 std::string moveFileAside(const std::string& from, const std::string& to) {
+    if (const std::string& refused = world().settings().writesRefused; !refused.empty()) return refused;
     std::string error = engine::moveFileAside(from, to);
     if (error.empty()) world().trace().add("file.movedAside", {{"from", from}, {"to", to}});
     return error;

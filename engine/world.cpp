@@ -37,7 +37,7 @@ World::World(WorldSettings settings, const platform::ScriptRegistry& scripts)
     if (settings_.sdkLogPath.empty() && !settings_.dataDirectory.empty())
         settings_.sdkLogPath = settings_.dataDirectory + "/sdk-calls.jsonl";
     pendingScene_ = settings_.firstScene;
-    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>();
+    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>(flushMode());
     installModules(*this);
 }
 
@@ -231,12 +231,16 @@ void World::analyticsProgression(platform::analytics::ProgressionStatus status, 
 }
 
 std::string World::writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (!settings_.writesRefused.empty()) {
+        trace_.add("file.writeRefused", {{"path", path}, {"reason", settings_.writesRefused}});
+        return settings_.writesRefused;
+    }
     if (writer_) {
         trace_.add("file.writeRequested", {{"path", path}, {"bytes", bytes.size()}});
         writer_->write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return {};
     }
-    std::string error = writeFileDurably(path, bytes);
+    std::string error = writeFileDurably(path, bytes, flushMode());
     if (error.empty())
         trace_.add("file.written", {{"path", path}, {"bytes", bytes.size()}});
     else

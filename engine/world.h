@@ -55,6 +55,13 @@ struct WorldSettings {
     // Durable writes (the save file) on a writer thread, so that no frame waits for the
     // disk; off, each write is done before writeFile returns (what tests read at once).
     bool writeInBackground = false;
+    // Not empty: another process owns the save, and this world writes and moves no file
+    // (writeFile and moveFileAside answer with this reason); it plays on without saving.
+    std::string writesRefused;
+    // Off: the data directory is a scratch folder the run made and removes at its end,
+    // and its writes skip the flushes to disk (engine/durable_file.h). A player's
+    // folder, or one given with --data-dir, is always flushed.
+    bool flushWrites = true;
 };
 
 // The pointer state of one frame, as a phone or a mouse gives it.
@@ -145,7 +152,8 @@ public:
 
     void reportProblem(const std::string& message);
 
-    // A durable write of the whole file. At once: empty or the reason, traced as
+    // A durable write of the whole file; refused (traced as "file.writeRefused") while
+    // settings().writesRefused says why. At once: empty or the reason, traced as
     // "file.written" or "file.writeFailed". In the background: traced as
     // "file.writeRequested" now and, at the start of a later frame (or in finishWrites),
     // as "file.written", "file.writeSuperseded" (newer bytes took its place) or
@@ -157,6 +165,7 @@ public:
 
 private:
     void traceFinishedWrites();
+    Flush flushMode() const { return settings_.flushWrites ? Flush::Synced : Flush::Unsynced; }
     void switchScene();
     void runFrameUpdates();
     void resumeRoutines();

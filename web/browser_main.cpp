@@ -188,6 +188,10 @@ EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
             if (auto* rect = text->object().getComponent<platform::RectTransform>())
                 state["tapToPlayTextRect"] = web::pageRect(*rect);
         }
+        // The sounds button saves when pressed: the two-tab test's quickest save.
+        if (platform::Button* sounds = hud->button("Sounds"))
+            if (auto* rect = sounds->object().getComponent<platform::RectTransform>())
+                state["soundsButton"] = web::pageRect(*rect);
         if (platform::Button* button = hud->button("TapToPlayButton")) {
             state["tapToPlayShown"] = button->object().activeInHierarchy();
             if (auto* rect = button->object().getComponent<platform::RectTransform>())

@@ -78,9 +78,14 @@
   };
   window.chorechamp = page;
 
+  // One tab at a time owns the save (save-owner.js): only it reads and writes the store.
+  const saveOwner = window.chorechampSaveOwner ||
+    { whenOwner: () => Promise.resolve(), mayWrite: () => true, setPendingWrites: () => {} };
   // IndexedDB writes one at a time, in the order the game asked for them.
   let saving = Promise.resolve();
+  saveOwner.setPendingWrites(() => saving);
   function writeSaveFolder() {
+    if (!saveOwner.mayWrite()) return saving;
     saving = saving.then(() => new Promise((resolve) => {
       Module.FS.syncfs(false, (error) => {
         if (error) showMessage('The save could not be stored in this browser: ' + error);
@@ -96,10 +101,10 @@
     FS.mkdir(SAVE_FOLDER);
     FS.mount(FS.filesystems.IDBFS, {}, SAVE_FOLDER);
     Module.addRunDependency('save folder');
-    FS.syncfs(true, (error) => {
+    saveOwner.whenOwner().then(() => FS.syncfs(true, (error) => {
       if (error) showMessage('The saved game could not be read from this browser: ' + error);
       Module.removeRunDependency('save folder');
-    });
+    }));
   }
 
   function savedBytes() {

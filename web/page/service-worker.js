@@ -9,6 +9,7 @@ const FILES = [
   './',
   'index.html',
   'page.js',
+  'save-owner.js',
   'page.css',
   'chorechamp.js',
   'chorechamp.wasm',

@@ -403,6 +403,12 @@ async function main() {
     console.error('usage: node browser_test.mjs ' + Object.keys(CHECKS).join('|') + ' --site DIR [--chorechamp PATH]');
     process.exit(2);
   }
+  await runCheck(name, CHECKS[name], opts);
+}
+
+// Runs one check with a server for `site` and a browser of its own, bounded in time;
+// ends the process with 0 when it passed, 1 when it failed.
+export async function runCheck(name, run, opts) {
   check(fs.existsSync(path.join(opts.site, 'chorechamp.wasm')), opts.site + ' holds no chorechamp.wasm: the web build did not run');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'chorechamp-web-test-'));
   const server = await startServer(opts.site);
@@ -414,7 +420,7 @@ async function main() {
   }, 25 * 60 * 1000);
   let status = 0;
   try {
-    await CHECKS[name]({ address: server.address, browser: browser.browser, chorechamp: opts.chorechamp, work });
+    await run({ address: server.address, browser: browser.browser, chorechamp: opts.chorechamp, work });
     console.log('browser test ' + name + ': passed');
   } catch (error) {
     console.error('browser test ' + name + ': FAILED: ' + error.message);
