@@ -157,6 +157,8 @@ async function openWebKit(display) {
   await call('POST', at('/window/rect'), { width: WIDTH, height: HEIGHT });
   const inner = await run('return [innerWidth, innerHeight];');
   await call('POST', at('/window/rect'), { width: 2 * WIDTH - inner[0], height: 2 * HEIGHT - inner[1] });
+  const page = await run('return [innerWidth, innerHeight];');
+  check(page[0] === WIDTH && page[1] === HEIGHT, `MiniBrowser's page is ${page.join('x')}, not ${WIDTH}x${HEIGHT}`);
   const errors = [];
   const leave = async () => errors.push(...((await run('return window.engineTestErrors || [];').catch(() => [])) || []));
   const arrive = async () => {
@@ -268,8 +270,8 @@ async function playInEngine(engine, address) {
   s = await waitFor(engine, inMenu, 'the menu after the reload', 180);
   check(s.scene === 'Level2' && s.level === 2 && s.coins === 50, 'the reload lost the progress: ' + JSON.stringify(s));
 
-  // Levels 2 to 6 by the autoplayer, from the save: the delivery, feeding, inspection,
-  // painting and shelves jobs, the last two played by dragging.
+  // Levels 2 to 6 by the autoplayer, on from the save: the delivery, feeding,
+  // inspection and painting jobs, and the shelves job, where each can is dragged.
   await engine.goto(address + '?autoplay=2-6');
   const until = Date.now() + 15 * 60 * 1000;
   let done = null;
