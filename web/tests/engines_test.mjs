@@ -7,7 +7,7 @@
 // by real mouse presses, the progress survives a reload, the in-page autoplayer
 // (?autoplay=A-B, input through the game's own pointer queue) plays on to the end of
 // the shelves job, a drag job, and that progress survives a reload too; no console
-// error on the way. ctest runs each engine as a test (web/tests/CMakeLists.txt).
+// error or warning on the way. ctest runs each engine as a test (web/tests/CMakeLists.txt).
 //
 //   node engines_test.mjs firefox|webkit --site DIR
 import { spawn } from 'node:child_process';
@@ -67,7 +67,8 @@ async function openFirefox(display) {
   const lines = [];
   page.on('console', (message) => {
     lines.push(message.text());
-    if (message.type() === 'error') errors.push(message.text());
+    // The game's standard error arrives as warnings (page.js): they count as errors.
+    if (message.type() === 'error' || message.type() === 'warn') errors.push(message.type() + ': ' + message.text());
   });
   page.on('pageerror', (error) => errors.push('page error: ' + error.message));
   return {
@@ -95,11 +96,14 @@ async function openFirefox(display) {
 // What WebKit's driver cannot tell: it has no log endpoint, and MiniBrowser's setting
 // that writes the console to its standard output stays silent in automation mode. So
 // the page is watched from the moment the driver has it after each load: console.error
-// and uncaught errors and rejections, kept in the page until the next navigation.
+// and console.warn (where the game's standard error goes), uncaught errors and
+// rejections, kept in the page until the next navigation.
 const WATCH_ERRORS = `if (!window.engineTestErrors) {
   window.engineTestErrors = [];
-  const error = console.error.bind(console);
-  console.error = (...parts) => { window.engineTestErrors.push(parts.map(String).join(' ')); error(...parts); };
+  for (const type of ['error', 'warn']) {
+    const write = console[type].bind(console);
+    console[type] = (...parts) => { window.engineTestErrors.push(type + ': ' + parts.map(String).join(' ')); write(...parts); };
+  }
   addEventListener('error', (e) => window.engineTestErrors.push('page error: ' + e.message));
   addEventListener('unhandledrejection', (e) => window.engineTestErrors.push('unhandled rejection: ' + e.reason));
 }`;
@@ -164,7 +168,7 @@ async function openWebKit(display) {
   const arrive = async () => {
     await run(WATCH_ERRORS);
     // The watch itself is seen to work, or its silence would prove nothing.
-    await run("console.error('engine test: watching'); window.engineTestErrors.pop();");
+    await run("console.warn('engine test: watching'); window.engineTestErrors.pop();");
     const seen = await run('return window.engineTestErrors.length;');
     check(seen === 0, 'the console watch did not take its own line back');
   };
@@ -291,8 +295,8 @@ async function playInEngine(engine, address) {
   s = await waitFor(engine, inMenu, 'the menu after the second reload', 180);
   check(s.scene === 'Level7' && s.level === 7 && s.coins === 300, 'the reload lost the autoplayed progress: ' + JSON.stringify(s));
   const errors = await engine.errors();
-  check(errors.length === 0, 'the console shows errors:\n' + errors.join('\n'));
-  console.log(`${engine.name}: progress kept over reloads, no console error, all in ${took()}`);
+  check(errors.length === 0, 'the console shows errors or warnings:\n' + errors.join('\n'));
+  console.log(`${engine.name}: progress kept over reloads, no console error or warning, all in ${took()}`);
 }
 
 const ENGINES = { firefox: openFirefox, webkit: openWebKit };
