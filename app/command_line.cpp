@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace chorechamp {
@@ -70,9 +72,48 @@ void ensureDirectory(const std::string& directory) {
         throw UsageError("the data directory " + directory + " cannot be made: " + ec.message());
 }
 
+namespace {
+
+// The folder of the running program's file, symbolic links resolved: the installed
+// <prefix>/lib/chorechamp for /usr/bin/chorechamp, or the build tree's app folder.
+std::string programFolder() {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) throw std::runtime_error("cannot tell where this program is: " + ec.message());
+    return program.parent_path().string();
+}
+
+}  // namespace
+
+// CHORECHAMP_CONTENT lists folders as PATH does; else the content is found from where
+// the program is, never from a folder named when it was built, so an installed or
+// unpacked tree can be moved anywhere and reads nothing of the tree that built it.
 std::vector<std::string> defaultContentRoots() {
-    if (const char* root = std::getenv("CHORECHAMP_CONTENT")) return {root};
-    return {CHORECHAMP_SOURCE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR};
+    std::vector<std::string> roots;
+    if (const char* list = std::getenv("CHORECHAMP_CONTENT"); list != nullptr && list[0] != '\0') {
+        std::istringstream entries(list);
+        for (std::string root; std::getline(entries, root, ':');) {
+            if (root.empty()) continue;
+            if (!std::filesystem::is_directory(root))
+                throw std::runtime_error("CHORECHAMP_CONTENT names \"" + root + "\", which is not a folder");
+            roots.push_back(root);
+        }
+        if (roots.empty()) throw std::runtime_error("CHORECHAMP_CONTENT names no folder");
+        return roots;
+    }
+    const std::string folder = programFolder();
+    // Installed: the content folder at the same place relative to the programs.
+    const auto installed = (std::filesystem::path(folder) / CHORECHAMP_INSTALLED_CONTENT).lexically_normal();
+    if (std::filesystem::is_directory(installed)) return {installed.string()};
+    // The build tree: the build names the source tree's content and its own generated
+    // content in a file beside its programs, which an install never copies.
+    std::ifstream named(folder + "/content-folders");
+    for (std::string root; std::getline(named, root);)
+        if (!root.empty()) roots.push_back(root);
+    if (roots.empty())
+        throw std::runtime_error("the game's content is not in " + installed.string() + ", and " + folder +
+                                 " is not a build's program folder; CHORECHAMP_CONTENT may name the content's folders");
+    return roots;
 }
 
 std::string hostOperatingSystem() {

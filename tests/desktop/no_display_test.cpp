@@ -122,6 +122,8 @@ TEST(HandOver, AWindowCommandRunsThroughTheLibraryOrTheProgramBesideTheHeadlessB
         testing_support::TemporaryDirectory folder;
         const std::filesystem::path here = folder.path();
         std::filesystem::copy_file(CHORECHAMP_BINARY, here / "chorechamp");
+        // The copies read the build's content as the build's own programs do.
+        std::filesystem::copy_file(built / "content-folders", here / "content-folders");
         if (!beside.empty()) std::filesystem::copy_file(built / beside, here / beside);
         const std::string shot = (here / "shot.png").string();
         const int status =
