@@ -89,6 +89,8 @@ private:
                  const std::array<std::int32_t, 6>& prices, bool secondRow);
     void setSlotAction(platform::Button& slot, int item, int price, const std::string& mode);
     void lockSlot(platform::Button& slot, int missing);
+    // The main screen's coin counter, hidden while the shop shows its own.
+    void showMainCoins(bool shown);
     void showPurchase(const std::string& mode, int item);
     platform::Routine ShakeLock(platform::Handle<platform::Object> lock, platform::Vector2 rest);
     platform::Routine PurchaseMoment(platform::Handle<platform::Object> shown);

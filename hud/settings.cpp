@@ -35,6 +35,7 @@ void HUD::OnSettingsPressed() {
 
 void HUD::OnClosePressed() {
     setActive(pick.get(), false);
+    showMainCoins(true);
     if (platform::Button* close = button("CloseButton")) close->object().setActive(false);
     // The close button shown with the settings panel is how the player leaves it.
     setActive(settingsPanel.get(), false);
