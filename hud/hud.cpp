@@ -110,6 +110,7 @@ void HUD::wireButtons() {
         b->addClickAction(tapSound);
         buttonDict.try_emplace(name, b);
     }
+    wireSettingsPanel(tapSound);
 }
 
 void HUD::onSceneStart() {

@@ -83,6 +83,10 @@ private:
 
     void applyTabletLayout();
     void wireButtons();
+    // The settings panel's buttons (hidden at set-up, so not among the buttons above):
+    // "Start over", and its confirmation's yes and no.
+    void wireSettingsPanel(const platform::ClickAction& tapSound);
+    void askToStartOver(bool asked);
     void setEmojis(const char* spritePath);
     void playSound(const char* soundPath);
     int fillSlot(int item, platform::Button& slot, const std::vector<bool>& owned, int current,

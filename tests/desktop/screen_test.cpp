@@ -502,4 +502,20 @@ TEST(Shop, ShowsItsOwnCoinsOnlyAndALockedItemsPadlockShakesOnScreen) {
     EXPECT_NEAR(middleOfLock(view().capture(game.world())), rest, 0.5) << "and it comes back to rest";
 }
 
+// The settings panel says what the game records and sends, gives the credits and offers
+// "Start over", whose question then stands alone over the panel.
+TEST(Settings, ThePanelShowsWhatIsRecordedTheCreditsAndStartOver) {
+    LevelOnScreen level(3, "iOS 17.2");
+    testing_support::TestGame& game = level.game();
+    game.tapOn("SettingsButton");
+    EXPECT_NE(textOf("SettingsPanel/RecordsText").find("Nothing leaves this device"), std::string::npos);
+    for (const char* part : {"SettingsPanel/RecordsTitle", "SettingsPanel/RecordsText", "SettingsPanel/CreditsText"})
+        EXPECT_GE(shareDrawnBy(game.world(), part), 0.03) << part;
+    EXPECT_GE(shareDrawnBy(game.world(), "SettingsPanel/StartOverButton"), 0.5);
+    game.tapOn("SettingsPanel/StartOverButton");
+    for (const char* part : {"SettingsPanel/StartOverConfirm/StartOverYes", "SettingsPanel/StartOverConfirm/StartOverNo"})
+        EXPECT_GE(shareDrawnBy(game.world(), part), 0.5) << part;
+    EXPECT_LT(shareDrawnBy(game.world(), "SettingsPanel/RecordsText"), 0.01) << "hidden behind the question";
+}
+
 }  // namespace
