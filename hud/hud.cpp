@@ -133,6 +133,7 @@ void HUD::onSceneStart() {
             setActive(pick.get(), false);
         }
     }
+    showJobStrip(level);
     slider = componentAt<platform::Image>("Progress/ProgressBar/Fill");
     progress = platform::findObject("Progress");
     OnVibrationsPressed(false);

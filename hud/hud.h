@@ -38,7 +38,8 @@ public:
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;
     void onSceneStart() override;
-    // Watches for taps on the shop's locked slots, which as buttons take none.
+    // Watches for taps on the shop's locked slots, which as buttons take none, and puts
+    // the menu's strip of jobs away once play starts.
     void onFrame() override;
 
     // Called by jobs.
@@ -65,6 +66,8 @@ public:
     // True from "Repeat" until the level reopens: the pause flag must stay set.
     bool leavingLevel() const { return leaving; }
     bool tabletLayout() const { return tablet; }
+    // What the menu's strip of jobs says of a level: its round and its job ("ROUND 2 · PAINT").
+    static std::string jobStripText(std::int32_t level);
     // A registered label or button by object name, or none.
     platform::Text* label(const std::string& name) const;
     platform::Button* button(const std::string& name) const;
@@ -82,6 +85,10 @@ private:
     platform::Routine RepeatLevel();
 
     void applyTabletLayout();
+    // The menu's strip of the seven jobs (job_strip.cpp): lit for `level`, gone once
+    // play starts.
+    void showJobStrip(std::int32_t level);
+    void hideJobStripOutsideTheMenu();
     void wireButtons();
     // The settings panel's buttons (hidden at set-up, so not among the buttons above):
     // "Start over", and its confirmation's yes and no.
@@ -104,6 +111,7 @@ private:
     std::vector<std::pair<std::string, platform::Handle<platform::Text>>> textDict;
     platform::Handle<platform::Image> slider;
     platform::Handle<platform::Object> progress;
+    platform::Handle<platform::Object> jobStrip;
     platform::Vector2 scrollPosition;
     std::string state = "Menu";
     bool tablet = false;

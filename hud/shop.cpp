@@ -233,6 +233,7 @@ void HUD::lockSlot(platform::Button& slot, int missing) {
 }
 
 void HUD::onFrame() {
+    hideJobStripOutsideTheMenu();
     // A tap is the frame a finger or the button goes down.
     const bool down = platform::touchCount() > 0 || platform::primaryButtonHeld();
     const bool tapped = down && !pointerDown;
