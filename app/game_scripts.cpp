@@ -17,6 +17,7 @@
 #include "jobs/mowing/mow.h"
 #include "jobs/painting/paint.h"
 #include "jobs/pipes/pipe.h"
+#include "jobs/right_mark.h"
 #include "jobs/shelves/regal.h"
 
 namespace chorechamp {
@@ -39,6 +40,7 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<Fruit>("Fruit");
     registry.add<Pipe>("Pipe");
     registry.add<FailureMark>("FailureMark");
+    registry.add<RightMark>("RightMark");
     registry.add<GestureHint>("GestureHint");
 }
 

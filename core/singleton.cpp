@@ -164,6 +164,11 @@ bool Singleton::LoadGame() {
                                                          "; nothing is saved over it in this run") +
                                 "; starting with a new player's progress");
     }
+    adopt(std::move(save));
+    return existed;
+}
+
+void Singleton::adopt(Save save) {
     currentLevel = save.currentLevel;
     money = save.money;
     disableVib = save.disableVib;
@@ -177,7 +182,6 @@ bool Singleton::LoadGame() {
     fillUpOwnedList(axesOwned);
     fillUpOwnedList(carsOwned);
     fillUpOwnedList(mowersOwned);
-    return existed;
 }
 
 void Singleton::SaveGame() {
@@ -200,6 +204,17 @@ void Singleton::SaveGame() {
     }
     const std::string error = platform::writeFile(path, encodeSave(save));
     if (!error.empty()) platform::reportProblem("the game could not be saved to " + path + ": " + error);
+}
+
+void Singleton::StartOver() {
+    Save fresh = newPlayerSave();
+    fresh.disableVib = disableVib;
+    fresh.disableSound = disableSound;
+    adopt(std::move(fresh));
+    SaveGame();
+    // The new player meets level 1 in its menu, as at a first start.
+    gamePaused = true;
+    OpenLevel();
 }
 
 }  // namespace chorechamp

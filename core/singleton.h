@@ -62,6 +62,9 @@ public:
     // Writes the progress to the save file; a failed write is reported and play goes on.
     // Writes nothing (and says so) in a run whose start could not read the file.
     void SaveGame();
+    // The settings panel's "Start over": a new player's progress (the two settings
+    // stay the player's), saved at once the same way as every save, and level 1 opened.
+    void StartOver();
 
     // Scene number (1..28) and game mode (1..7) of a level.
     static std::int32_t sceneNumberOf(std::int32_t level);
@@ -76,6 +79,8 @@ public:
 private:
     std::function<void(const std::string& name)> buttonRouting;
     bool LoadGame();
+    // Takes a save's values as the game's own.
+    void adopt(Save save);
 
     std::int32_t width = 0;
     std::int32_t height = 0;
