@@ -385,6 +385,13 @@ async function checkOffline({ address, browser }) {
   console.log('the game starts from the service worker cache with no network');
 }
 
+// The page's folder as web/build makes it: index.html and the game's wasm under its
+// hashed name.
+export function checkSite(site) {
+  const built = fs.existsSync(path.join(site, 'index.html')) && fs.readdirSync(site).some((f) => /^chorechamp\.[0-9a-f]+\.wasm$/.test(f));
+  check(built, site + ' holds no index.html and chorechamp.*.wasm: the web build did not run');
+}
+
 const CHECKS = { menu: checkMenu, systems: checkSystems, 'touch-play': checkTouchPlay, autoplay: checkAutoplay, android: checkAndroid, offline: checkOffline };
 
 function options(argv) {
@@ -403,7 +410,7 @@ async function main() {
     console.error('usage: node browser_test.mjs ' + Object.keys(CHECKS).join('|') + ' --site DIR [--chorechamp PATH]');
     process.exit(2);
   }
-  check(fs.existsSync(path.join(opts.site, 'chorechamp.wasm')), opts.site + ' holds no chorechamp.wasm: the web build did not run');
+  checkSite(opts.site);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'chorechamp-web-test-'));
   const server = await startServer(opts.site);
   const browser = await startBrowser();
