@@ -35,6 +35,7 @@
     onProgress: null,  // (arrivedBytes, totalBytes)
     onFailure: null,   // (text)
     failure: null,
+    timings: {},       // milliseconds after navigation: when each download was done
     // Bytes arrived and to come, as sent over the wire.
     progress: function () {
       let arrived = 0, total = 0;
@@ -123,6 +124,9 @@
       return WebAssembly.compileStreaming(response);
     }
     return readCounted('chorechamp.wasm', response).then((bytes) => WebAssembly.compile(bytes));
+  }).then((module) => {
+    loader.timings.wasmCompiled = performance.now();
+    return module;
   }).catch(failed);
 
   // emscripten takes the data file as one ArrayBuffer when its script starts; it reads
@@ -130,19 +134,24 @@
   const dataSize = entry('chorechamp.data').size;
   const dataBuffer = dataSize > 0 ? new ArrayBuffer(dataSize) : null;
   const dataArrived = dataBuffer
-    ? download('chorechamp.data').then((response) => readCounted('chorechamp.data', response, new Uint8Array(dataBuffer))).catch(failed)
+    ? download('chorechamp.data').then((response) => readCounted('chorechamp.data', response, new Uint8Array(dataBuffer)))
+      .then(() => { loader.timings.dataArrived = performance.now(); }).catch(failed)
     : Promise.resolve();
 
   // The script is fetched now and run once page.js has made Module: the script element
   // then finds it in the browser's cache.
-  const scriptArrived = download('chorechamp.js').then((response) => readCounted('chorechamp.js', response)).catch(failed);
+  const scriptArrived = download('chorechamp.js').then((response) => readCounted('chorechamp.js', response))
+    .then(() => { loader.timings.scriptArrived = performance.now(); }).catch(failed);
 
   function start(Module) {
     Module.locateFile = (name) => entry(name).url;
     if (dataBuffer) Module.getPreloadedPackage = () => dataBuffer;
     Module.instantiateWasm = (imports, receive) => {
       const instance = wasmModule.then((module) => WebAssembly.instantiate(module, imports).then((made) => [made, module]));
-      Promise.all([instance, dataArrived]).then(([[made, module]]) => receive(made, module)).catch((error) => {
+      Promise.all([instance, dataArrived]).then(([[made, module]]) => {
+        loader.timings.instantiated = performance.now();
+        receive(made, module);
+      }).catch((error) => {
         if (!loader.failure) failed(error);
       });
       return {};
@@ -151,6 +160,7 @@
       const script = document.createElement('script');
       script.src = entry('chorechamp.js').url;
       script.onerror = () => failed(new Error(script.src + ' did not run'));
+      script.onload = () => { loader.timings.scriptRan = performance.now(); };
       document.body.appendChild(script);
     }).catch(() => {});
   }
