@@ -124,7 +124,6 @@ async function checkServe({ address, site }) {
 async function checkRepeatVisit({ address, browser, site, logFile }) {
   const first = await visit(browser, address, logFile);
   await waitForCache(first.tab, site, 30);
-  await first.tab.page.close();
   const firstAnswers = first.answers();
   const fetched = new Map();
   for (const a of firstAnswers.filter((x) => x.status === 200)) fetched.set(a.path, (fetched.get(a.path) || 0) + 1);
@@ -134,6 +133,13 @@ async function checkRepeatVisit({ address, browser, site, logFile }) {
   for (const file of listing.loadedByPage)
     check(fetched.get('/' + file) === 1, `the first visit did not download ${file} once: ${JSON.stringify(firstAnswers)}`);
 
+  // The loading bar counts what the server sent of the three big files, as sent.
+  const bar = await first.tab.page.evaluate(() => window.chorechampLoader.progress()).catch(() => null);
+  const sentBig = bytesOf(firstAnswers.filter((a) => listing.loadedByPage.includes(a.path.slice(1))));
+  check(bar && Math.round(bar.total) === sentBig && Math.round(bar.arrived) === sentBig,
+    `the loading bar counted ${JSON.stringify(bar)} of the ${sentBig} bytes the server sent for the game's files`);
+
+  await first.tab.page.close();
   const second = await visit(browser, address, logFile);
   const secondBytes = bytesOf(second.answers());
   check(secondBytes < 50 * 1024, `the second visit transferred ${secondBytes} bytes: ${JSON.stringify(second.answers())}`);
