@@ -207,6 +207,10 @@
   // accepted one replaces the save and the game starts again from it. Resolves to ''
   // or the reason for refusing.
   function importSave(bytes) {
+    // The game starts again from an imported save by reloading the page, which a save
+    // in memory does not survive.
+    if (!page.storage || !page.storage.kept)
+      return Promise.resolve('this browser keeps no data for the game, so it cannot start again from an imported save; nothing was changed');
     const answer = withSaveBytes(Module._chorechamp_import_save, bytes);
     if (answer) return Promise.resolve(answer);
     return writeSaveFolder().then(() => {

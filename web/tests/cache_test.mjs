@@ -10,7 +10,8 @@
 //                 under 50 KB over the wire; a new build is played from the visit after
 //                 the one that found it
 //   no-storage    no IndexedDB, one that throws, one that fails to open: the game plays
-//                 level 1 in memory and says in one sentence that progress is not kept
+//                 level 1 in memory and says in one sentence that progress is not kept;
+//                 an import, which would be lost in the reload it needs, is refused
 //   keep          after a finished job the browser is asked to keep the data; an import
 //                 that would replace progress shows both and asks; "Keep mine" keeps it
 import { execFileSync } from 'node:child_process';
@@ -228,6 +229,12 @@ async function checkNoStorage({ address, browser }) {
     check(s.flow === 'Finish', `${what}: the chop job ended as ${s.flow}`);
     s = await waitForState(tab, (x) => x.tapToPlayShown === true, 'the end screen button', 10);
     check(s.level === 2 && s.coins === 50, `${what}: a finished job in memory should give level 2 and 50 coins: ` + JSON.stringify(s));
+    // An import would start the game again by a reload, which memory does not survive.
+    const imported = await tab.page.evaluate(() => {
+      const bytes = Uint8Array.from(atob(window.chorechamp.exportSave()), (c) => c.charCodeAt(0));
+      return window.chorechamp.importSave(bytes);
+    });
+    check(/keeps no data/.test(imported), `${what}: an import was not refused: ${JSON.stringify(imported)}`);
     const errors = tab.lines.filter((l) => /page error|Aborted|TypeError/.test(l));
     check(errors.length === 0, `${what}: the console shows errors:\n` + errors.join('\n'));
     await tab.page.close();
