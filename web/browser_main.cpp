@@ -15,6 +15,8 @@
 //
 // Functions the page calls (exported; see web/page.js):
 //   chorechamp_state()            the game's state as JSON, for the page and its tests
+//   chorechamp_read_save(p, n)    a save file's level and coins, or why it is refused
+//                                 (the page asks before an import replaces progress)
 //   chorechamp_import_save(p, n)  checks and installs a save file; "" or why it is refused
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -159,6 +161,18 @@ void reportFailure(const std::string& message) {
 
 using namespace chorechamp;
 
+namespace {
+
+std::span<const std::uint8_t> pageBytes(const std::uint8_t* bytes, int size) {
+    return {bytes, std::size_t(size > 0 ? size : 0)};
+}
+
+std::string refusal(const SaveDecodeResult& decoded) {
+    return "this is not a Chore Champ save file (" + decoded.error + "); nothing was changed";
+}
+
+}  // namespace
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
@@ -202,12 +216,22 @@ EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
     return answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* chorechamp_read_save(const std::uint8_t* bytes, int size) {
+    static std::string answer;
+    const SaveDecodeResult decoded = decodeSave(pageBytes(bytes, size));
+    const nlohmann::json read = decoded.save
+        ? nlohmann::json{{"level", decoded.save->currentLevel}, {"coins", decoded.save->money}}
+        : nlohmann::json{{"error", refusal(decoded)}};
+    answer = read.dump();
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* chorechamp_import_save(const std::uint8_t* bytes, int size) {
     static std::string answer;
-    const std::span<const std::uint8_t> file(bytes, std::size_t(size > 0 ? size : 0));
+    const std::span<const std::uint8_t> file = pageBytes(bytes, size);
     const SaveDecodeResult decoded = decodeSave(file);
     if (!decoded.save) {
-        answer = "this is not a Chore Champ save file (" + decoded.error + "); nothing was changed";
+        answer = refusal(decoded);
         return answer.c_str();
     }
     // The very bytes imported, as the desktop game would find them.

@@ -5,7 +5,7 @@
 // sounds button, as a finish would): nothing of A's is lost, and B taking the save back
 // starts from A's level 7.
 //
-//   node tabs_test.mjs --site DIR --chorechamp PATH
+//   node tabs_test.mjs two-tabs --site DIR --chorechamp PATH
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -104,11 +104,4 @@ async function twoTabs({ address, browser, chorechamp, work }) {
     "B's later save was refused, and B taking the save back starts at level 7");
 }
 
-const named = {};
-const argv = process.argv.slice(2);
-for (let i = 0; i < argv.length; i++) if (argv[i].startsWith('--')) named[argv[i].slice(2)] = argv[++i];
-if (!named.site || !named.chorechamp) {
-  console.error('usage: node tabs_test.mjs --site DIR --chorechamp PATH');
-  process.exit(2);
-}
-runCheck('two-tabs', twoTabs, named);
+runCheck('browser test', { 'two-tabs': twoTabs });
