@@ -44,6 +44,14 @@ namespace {
 using testing_support::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
+// The commands forked here run from the test's folder, which is no build's program folder:
+// they are told where the content is, as an installed or moved game would be.
+const bool contentNamed = [] {
+    std::string list;
+    for (const auto& root : testing_support::testContentRoots()) list += (list.empty() ? "" : ":") + root;
+    return setenv("CHORECHAMP_CONTENT", list.c_str(), 0) == 0;
+}();
+
 // Where the slowed flush says it has begun; set in the forked copy before the command.
 std::string flushStartedMark;
 std::atomic<int> fileFlushes{0};
@@ -205,7 +213,7 @@ TEST(SaveNotice, TheWindowShowsWhyItSavesNothing) {
     TemporaryDirectory dir;
     desktop::OffscreenView view(270, 480);
     engine::WorldSettings settings;
-    settings.contentRoots = chorechamp::defaultContentRoots();
+    settings.contentRoots = testing_support::testContentRoots();
     settings.dataDirectory = dir.path();
     settings.screenWidth = view.width();
     settings.screenHeight = view.height();
