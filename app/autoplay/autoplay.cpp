@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "app/autoplay/autoplay.h"
-#include "app/autoplay/job_player.h"
+#include "jobs/job_player.h"
 #include "app/commands.h"
 #include "app/game_scripts.h"
 #include "app/preset_save.h"
@@ -218,7 +218,7 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         run.tap("TapToPlayButton");
         long played = 0;
         while (HUD::Instance() != nullptr && HUD::Instance()->flowState() == "IG" && played < MAX_FRAMES_PER_ATTEMPT) {
-            run.step(player->next(world, losing));
+            run.step(player->next(losing));
             ++played;
         }
         const std::string state = HUD::Instance() != nullptr ? HUD::Instance()->flowState() : "gone";

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/job_player.h"
+#include "jobs/job_player.h"
 #include "app/game_scripts.h"
 #include "app/preset_save.h"
 #include "app/scratch_directory.h"
@@ -101,7 +101,7 @@ std::vector<double> playedFrames(int level, Enough enough) {
     std::vector<double> frames;
     while (!enough(frames)) {
         const auto start = Clock::now();
-        played->world->setInput(played->player ? played->player->next(*played->world, false)
+        played->world->setInput(played->player ? played->player->next(false)
                                                : chorechamp::play::released());
         played->world->step();
         view().show(*played->world);

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/autoplay/autoplay.h"
-#include "app/autoplay/job_player.h"
+#include "jobs/job_player.h"
 #include "app/game_scripts.h"
 #include "app/preset_save.h"
 #include "core/analytics.h"
@@ -81,13 +81,13 @@ struct PlayedLevel {
         return chorechamp::HUD::Instance() != nullptr && chorechamp::HUD::Instance()->flowState() == "IG";
     }
     void frame() {
-        world->setInput(player ? player->next(*world, false) : chorechamp::play::released());
+        world->setInput(player ? player->next(false) : chorechamp::play::released());
         world->step();
     }
     // The same, timing the autoplayer's decision and the world's step apart.
     void timedFrame(double& decideSeconds, double& stepSeconds) {
         const auto start = Clock::now();
-        world->setInput(player ? player->next(*world, false) : chorechamp::play::released());
+        world->setInput(player ? player->next(false) : chorechamp::play::released());
         const auto decided = Clock::now();
         world->step();
         stepSeconds += secondsSince(decided);
@@ -132,7 +132,7 @@ void BM_FinishFrameWorldStep(benchmark::State& state) {
         double finishSeconds = -1;
         for (long frame = 0; frame < 60L * 120 && finishSeconds < 0; ++frame) {
             const bool wasPlaying = played.playing();
-            played.world->setInput(played.player->next(*played.world, false));
+            played.world->setInput(played.player->next(false));
             const auto start = Clock::now();
             played.world->step();
             const double seconds = secondsSince(start);
