@@ -17,7 +17,7 @@
 #include "engine/object_tree.h"
 #include "engine/world.h"
 #include "hud/hud_scene_rules.h"
-#include "jobs/scene_rules.h"
+#include "jobs/job_hooks.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/rendering.h"

@@ -28,18 +28,10 @@ public:
     virtual bool canFail() const { return false; }
 };
 
-// The player for a game mode (1 chop … 7 mowing); none when no player is written yet.
+// The player for a game mode, as the table of jobs (jobs/jobs.cmake) names it; none for
+// a mode no job has. jobName: the job's name in the table, or "unknown".
 std::unique_ptr<JobPlayer> makeJobPlayer(int mode);
 const char* jobName(int mode);
-
-// Each job's player, for the table in makeJobPlayer.
-std::unique_ptr<JobPlayer> makeChopPlayer();
-std::unique_ptr<JobPlayer> makeDeliveryPlayer();
-std::unique_ptr<JobPlayer> makeMowingPlayer();
-std::unique_ptr<JobPlayer> makeFeedingPlayer();
-std::unique_ptr<JobPlayer> makeInspectionPlayer();
-std::unique_ptr<JobPlayer> makePaintingPlayer();
-std::unique_ptr<JobPlayer> makeShelvesPlayer();
 
 // Helpers the players share.
 namespace play {

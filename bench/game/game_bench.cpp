@@ -119,7 +119,10 @@ void BM_FrameWhilePlaying(benchmark::State& state) {
     state.counters["autoplayer_us"] = benchmark::Counter(decideSeconds * 1e6, benchmark::Counter::kAvgIterations);
     state.SetLabel(chorechamp::jobName(chorechamp::Singleton::gameModeOf(chorechamp::Singleton::sceneNumberOf(level))));
 }
-BENCHMARK(BM_FrameWhilePlaying)->DenseRange(22, 28)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWhilePlaying)
+    ->DenseRange(chorechamp::Singleton::LEVELS_COUNT - chorechamp::Singleton::GAME_MODE_COUNT + 1,
+                 chorechamp::Singleton::LEVELS_COUNT)
+    ->Unit(benchmark::kMicrosecond);
 
 // The world step of the frame in which a level is finished: the coins, the level, the
 // save, the end screen. Argument 0 saves at once (the flush inside the frame), 1 on the
