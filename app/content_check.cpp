@@ -1,5 +1,6 @@
 #include "app/content_check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/level_scenes.h"
 #include "app/preset_save.h"
 #include "app/scratch_directory.h"
 #include "content/generators/art/catalog.h"
@@ -138,6 +140,21 @@ void checkNoCopies(const engine::ResourceStore& store, std::vector<ContentProble
     }
 }
 
+// A scene file the game never opens (a Level29 beside the 28 that rotate) is a level
+// nobody plays, however well it checks.
+void checkEveryScenePlays(const std::vector<std::string>& roots, std::vector<ContentProblem>& problems) {
+    for (const auto& root : roots) {
+        std::error_code ec;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(root) / "scenes", ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files)
+            if (const std::string why = unloadedSceneReason(file.stem().string()); !why.empty())
+                problems.push_back({file.stem().string(), file.string(), why});
+    }
+}
+
 void checkLevel(int level, const std::vector<std::string>& roots, std::vector<ContentProblem>& problems) {
     const std::string scene = "Level" + std::to_string(level);
     ScratchDirectory data("check");
@@ -200,6 +217,7 @@ std::vector<ContentProblem> checkContent(const std::vector<std::string>& roots) 
             problems.push_back({"resources", r.path, std::string("is not a ") + kindName(r.kind)});
     }
     if (store.sceneFile("Boot").empty()) problems.push_back({"Boot", "scene", "the boot scene is missing"});
+    checkEveryScenePlays(roots, problems);
     checkNoCopies(store, problems);
     for (int level = 1; level <= Singleton::LEVELS_COUNT; ++level) checkLevel(level, roots, problems);
     return problems;

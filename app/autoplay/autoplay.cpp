@@ -11,15 +11,16 @@
 #include <optional>
 
 #include "app/autoplay/autoplay.h"
-#include "jobs/job_player.h"
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/level_scenes.h"
 #include "app/preset_save.h"
 #include "app/scratch_directory.h"
 #include "core/analytics.h"
 #include "core/singleton.h"
 #include "engine/world.h"
 #include "hud/hud.h"
+#include "jobs/job_player.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -200,6 +201,7 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         throw std::runtime_error("the save is already past level " + std::to_string(options.lastLevel));
     bool failedOnce = false;
     int finishedInRound = 0;
+    std::int32_t noted = 0;
     while (game()->currentLevel <= options.lastLevel) {
         const std::int32_t level = game()->currentLevel;
         const std::string scene = sceneOf(level);
@@ -207,6 +209,11 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         if (!run.waitFor([&] { return world.sceneName() == scene && HUD::Instance() != nullptr; }, 10)) {
             out << "level " << level << " did not open " << scene << std::endl;
             return 1;
+        }
+        // A level past the last scene plays an earlier scene again: said once, before its line.
+        if (level >= firstLevel && !options.quiet && level != noted) {
+            noted = level;
+            if (const std::string note = repeatedSceneNote(level); !note.empty()) out << note << std::endl;
         }
         auto player = makeJobPlayer(mode);
         if (!player) {
