@@ -17,6 +17,7 @@
 #include "core/singleton.h"
 #include "engine/content_error.h"
 #include "engine/object_tree.h"
+#include "engine/trace_events.h"
 #include "engine/world.h"
 #include "hud/hud_scene_rules.h"
 #include "jobs/job_hooks.h"
@@ -180,7 +181,7 @@ void checkLevel(int level, const std::vector<std::string>& roots, std::vector<Co
     }
     std::set<std::string> reported;
     for (const auto& e : world.trace().events()) {
-        if (e["event"] == "lookup.missed" && reported.insert("o:" + e["query"].get<std::string>()).second)
+        if (engine::eventKindOf(e) == engine::TraceEvent::LookupMissed && reported.insert("o:" + e["query"].get<std::string>()).second)
             problems.push_back({scene, e["query"], "looked up by a script but missing or hidden at that moment"});
     }
     LevelCheck check(world, scene, problems);
@@ -191,7 +192,7 @@ void checkLevel(int level, const std::vector<std::string>& roots, std::vector<Co
         problems.push_back({scene, "Main Camera", "no active camera tagged MainCamera"});
     // What the rules made the HUD and the job load: a name no resource answers.
     for (const auto& e : world.trace().events())
-        if (e["event"] == "resource.missing" && reported.insert("r:" + e["path"].get<std::string>()).second)
+        if (engine::eventKindOf(e) == engine::TraceEvent::ResourceMissing && reported.insert("r:" + e["path"].get<std::string>()).second)
             problems.push_back({scene, e["path"], "a script loads this resource but there is none"});
 }
 
