@@ -14,6 +14,7 @@
 #include "content/generators/art/catalog.h"
 #include "content/generators/catalog.h"
 #include "core/analytics.h"
+#include "core/job_table.h"
 #include "core/singleton.h"
 #include "engine/content_error.h"
 #include "engine/object_tree.h"
@@ -156,6 +157,24 @@ void checkEveryScenePlays(const std::vector<std::string>& roots, std::vector<Con
     }
 }
 
+// The customer the job shows at its scene start is the one its row of the table of
+// jobs names, so the table's heads (which the face generator draws) are the ones shown.
+void checkCustomer(engine::World& world, const std::string& scene, int mode,
+                   std::vector<ContentProblem>& problems) {
+    const JobRow* job = jobOfMode(mode);
+    if (job == nullptr) return;
+    const std::string wanted = "UI/head" + std::to_string(job->head);
+    std::string shown;
+    for (const auto& e : world.trace().named(engine::TraceEvent::ImageSprite)) {
+        const std::string object = e.value("object", "");
+        if (object.ends_with("Job/Head") && e["sprite"].is_string()) shown = e["sprite"];
+    }
+    if (shown != wanted)
+        problems.push_back({scene, "Job/Head",
+                            "the " + std::string(job->name) + " job shows " + (shown.empty() ? "no customer" : shown) +
+                                " where its row in jobs/jobs.cmake names " + wanted});
+}
+
 void checkLevel(int level, const std::vector<std::string>& roots, std::vector<ContentProblem>& problems) {
     const std::string scene = "Level" + std::to_string(level);
     ScratchDirectory data("check");
@@ -188,6 +207,7 @@ void checkLevel(int level, const std::vector<std::string>& roots, std::vector<Co
     const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level));
     hudSceneRules(check);
     if (SceneRules jobRules = sceneRulesOf(mode)) jobRules(check);
+    checkCustomer(world, scene, mode, problems);
     if (platform::mainCamera() == nullptr)
         problems.push_back({scene, "Main Camera", "no active camera tagged MainCamera"});
     // What the rules made the HUD and the job load: a name no resource answers.

@@ -159,7 +159,8 @@ TEST(CheckContent, NamesEachProblemWithItsSceneAndPlace) {
     for (const char* expected :
          {"Level1: Choop: a chop scene needs a live chop job", "Level7: Mow: a mowing scene needs a live mowing job",
           "Level3: Main Camera: no active camera tagged MainCamera", "resources: Meshes/ax0: missing mesh",
-          "resources: UI/mower5: missing sprite"})
+          "resources: UI/mower5: missing sprite",
+          "Level2: Job/Head: the delivery job shows no customer where its row in jobs/jobs.cmake names UI/head4"})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out.substr(0, 2000);
 }
 
