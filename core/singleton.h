@@ -65,7 +65,7 @@ public:
     // Writes nothing (and says so) in a run whose start could not read the file.
     void SaveGame();
 
-    // Scene number (1..28) and game mode (1..7) of a level.
+    // Scene number (1 … LEVELS_COUNT) of a level, and game mode (1 … GAME_MODE_COUNT) of a scene.
     static std::int32_t sceneNumberOf(std::int32_t level);
     static std::int32_t gameModeOf(std::int32_t sceneNumber);
 
