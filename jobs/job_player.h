@@ -7,7 +7,6 @@
 // browser page and the benchmarks make them through makeJobPlayer.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
