@@ -78,7 +78,7 @@ void Singleton::onSceneStart() {
 void Singleton::OpenLevel() {
     const std::int32_t scene = sceneNumberOf(currentLevel);
     mode = gameModeOf(scene);
-    const float scale = mode == 7 ? 0.55f : 0.7f;
+    const float scale = JOBS[mode - 1].pictureScale;
     if (platform::operatingSystem().find("Android") != std::string::npos) {
         const float scaledWidth = static_cast<float>(width) * scale;
         const float scaledHeight = static_cast<float>(height) * scale;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/job_table.h"
 #include "core/save_record.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
@@ -23,8 +24,9 @@ class HUD;
 
 class Singleton : public platform::Behaviour {
 public:
-    static constexpr std::int32_t LEVELS_COUNT = 28;
-    static constexpr std::int32_t GAME_MODE_COUNT = 7;
+    // From the table of jobs (jobs/jobs.cmake): a game mode per job, each with its scenes.
+    static constexpr std::int32_t GAME_MODE_COUNT = JOB_COUNT;
+    static constexpr std::int32_t LEVELS_COUNT = JOB_COUNT * SCENES_PER_JOB;
 
     // The live game manager, or none.
     static Singleton* Instance();
@@ -66,7 +68,7 @@ public:
     // stay the player's), saved at once the same way as every save, and level 1 opened.
     void StartOver();
 
-    // Scene number (1..28) and game mode (1..7) of a level.
+    // Scene number (1 … LEVELS_COUNT) of a level, and game mode (1 … GAME_MODE_COUNT) of a scene.
     static std::int32_t sceneNumberOf(std::int32_t level);
     static std::int32_t gameModeOf(std::int32_t sceneNumber);
 

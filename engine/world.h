@@ -33,6 +33,7 @@
 #include "engine/trace.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/player_view.h"
 #include "platform/routine.h"
 #include "platform/script_registry.h"
 #include "platform/sdk.h"
@@ -64,12 +65,8 @@ struct WorldSettings {
     bool flushWrites = true;
 };
 
-// The pointer state of one frame, as a phone or a mouse gives it.
-struct InputFrame {
-    std::vector<platform::Touch> touches;
-    bool primaryButtonHeld = false;
-    platform::Vector2 pointer;  // mouse position; the first touch overrides it
-};
+// The pointer state of one frame, as a phone, a mouse or an autoplayer gives it.
+using InputFrame = platform::PlayerInput;
 
 // Engine parts that take part in the frame (physics, interface, animation, render).
 class WorldSystem {

@@ -3,9 +3,9 @@
 // 14), worked out from the level number alone. It only shows: its pictures and label
 // take no presses, so a tap on it starts play like a tap anywhere else in the menu.
 // It goes when the menu does.
-#include <array>
 #include <string>
 
+#include "core/job_table.h"
 #include "core/singleton.h"
 #include "hud/hud.h"
 #include "hud/scene_lookup.h"
@@ -15,9 +15,6 @@ namespace chorechamp {
 
 namespace {
 
-// The jobs in the order of the game modes (1 chop logs ... 7 mowing).
-constexpr std::array<const char*, Singleton::GAME_MODE_COUNT> JOB_NAMES = {
-    "CHOP", "DELIVER", "FEED", "INSPECT", "PAINT", "STOCK", "MOW"};
 constexpr float DIMMED = 0.5f;
 constexpr float LIT_SCALE = 1.25f;
 
@@ -26,7 +23,7 @@ constexpr float LIT_SCALE = 1.25f;
 std::string HUD::jobStripText(std::int32_t level) {
     const std::int32_t mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level));
     const std::int32_t round = level < 1 ? 1 : (level - 1) / Singleton::GAME_MODE_COUNT + 1;
-    return "ROUND " + std::to_string(round) + " \u00b7 " + JOB_NAMES[std::size_t(mode - 1)];
+    return "ROUND " + std::to_string(round) + " \u00b7 " + jobOfMode(mode)->strip;
 }
 
 void HUD::showJobStrip(std::int32_t level) {

@@ -37,6 +37,7 @@
 #include "desktop/game_window.h"
 #include "desktop/window.h"
 #include "engine/durable_file.h"
+#include "engine/trace_events.h"
 #include "hud/hud.h"
 #include "jobs/chop/choop.h"
 #include "platform/object.h"
@@ -123,15 +124,16 @@ nlohmann::json pageRect(const platform::RectTransform& rect) {
 void hearFrame(const std::vector<nlohmann::json>& events) {
     bool saved = false;
     for (const auto& event : events) {
-        const std::string name = event.value("event", "");
-        if (name == "vibrate") {
+        using engine::TraceEvent;
+        const std::optional<TraceEvent> kind = engine::eventKindOf(event);
+        if (kind == TraceEvent::Vibrate) {
             vibrate(nlohmann::json::array({event.value("milliseconds", 0L)}).dump().c_str());
-        } else if (name == "vibrate.pattern") {
+        } else if (kind == TraceEvent::VibratePattern) {
             // The game's patterns start with a pause, as the browser's do; they play once.
             vibrate(event["durations"].dump().c_str());
-        } else if (name == "file.written" || name == "file.movedAside") {
+        } else if (kind == TraceEvent::FileWritten || kind == TraceEvent::FileMovedAside) {
             saved = true;
-        } else if (name == "sdk") {
+        } else if (kind == TraceEvent::Sdk) {
             // The analytics and social-network stand-ins' calls, to the console.
             nlohmann::json call = event;
             call.erase("event");

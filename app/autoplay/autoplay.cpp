@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/autoplay/autoplay.h"
-#include "app/autoplay/job_player.h"
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/level_scenes.h"
 #include "app/preset_save.h"
 #include "app/save_owner.h"
 #include "app/scratch_directory.h"
@@ -19,6 +19,7 @@
 #include "engine/stop_signals.h"
 #include "engine/world.h"
 #include "hud/hud.h"
+#include "jobs/job_player.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -178,6 +179,7 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         throw std::runtime_error("the save is already past level " + std::to_string(options.lastLevel));
     bool failedOnce = false;
     int finishedInRound = 0;
+    std::int32_t noted = 0;
     while (game()->currentLevel <= options.lastLevel) {
         const std::int32_t level = game()->currentLevel;
         const std::string scene = sceneOf(level);
@@ -185,6 +187,11 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         if (!run.waitFor([&] { return world.sceneName() == scene && HUD::Instance() != nullptr; }, 10)) {
             out << "level " << level << " did not open " << scene << std::endl;
             return 1;
+        }
+        // A level past the last scene plays an earlier scene again: said once, before its line.
+        if (level >= firstLevel && !options.quiet && level != noted) {
+            noted = level;
+            if (const std::string note = repeatedSceneNote(level); !note.empty()) out << note << std::endl;
         }
         auto player = makeJobPlayer(mode);
         if (!player) {
@@ -196,7 +203,7 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         run.tap("TapToPlayButton");
         long played = 0;
         while (HUD::Instance() != nullptr && HUD::Instance()->flowState() == "IG" && played < MAX_FRAMES_PER_ATTEMPT) {
-            run.step(player->next(world, losing));
+            run.step(player->next(losing));
             ++played;
         }
         const std::string state = HUD::Instance() != nullptr ? HUD::Instance()->flowState() : "gone";

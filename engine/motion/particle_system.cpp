@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-void trace(const ParticleSystem& s, std::string_view event) {
+void trace(const ParticleSystem& s, engine::TraceEvent event) {
     engine::World::current().trace().add(event, {{"object", engine::ObjectTree::pathOf(s.object())}});
 }
 
@@ -22,7 +22,7 @@ void trace(const ParticleSystem& s, std::string_view event) {
 void ParticleSystem::play() {
     start();
     if (engine::ObjectTree::live(object())) {
-        trace(*this, "particles.play");
+        trace(*this, engine::TraceEvent::ParticlesPlay);
         traced_ = true;
     }
 }
@@ -44,7 +44,7 @@ void ParticleSystem::start() {
 void ParticleSystem::stop() {
     playing_ = false;
     emitting_ = false;
-    if (engine::ObjectTree::live(object())) trace(*this, "particles.stop");
+    if (engine::ObjectTree::live(object())) trace(*this, engine::TraceEvent::ParticlesStop);
 }
 
 std::unique_ptr<Component> ParticleSystem::copy() const {
@@ -111,7 +111,7 @@ void ParticleSimulator::advance(ParticleSystem& s, float seconds) {
     const platform::ParticleSettings& set = s.settings;
     if (!s.traced_) {
         s.traced_ = true;
-        World::current().trace().add("particles.play", {{"object", ObjectTree::pathOf(s.object())}});
+        World::current().trace().add(engine::TraceEvent::ParticlesPlay, {{"object", ObjectTree::pathOf(s.object())}});
     }
 
     for (auto& p : s.particles_) {

@@ -160,7 +160,8 @@ TEST(CheckContent, NamesEachProblemWithItsSceneAndPlace) {
     for (const char* expected :
          {"Level1: Choop: a chop scene needs a live chop job", "Level7: Mow: a mowing scene needs a live mowing job",
           "Level3: Main Camera: no active camera tagged MainCamera", "resources: Meshes/ax0: missing mesh",
-          "resources: UI/mower5: missing sprite"})
+          "resources: UI/mower5: missing sprite",
+          "Level2: Job/Head: the delivery job shows no customer where its row in jobs/jobs.cmake names UI/head4"})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out.substr(0, 2000);
 }
 
@@ -173,6 +174,20 @@ TEST(CheckContent, FindsAnObjectCopiedFromSceneToSceneButNotALineThatPlacesAPref
         std::string::npos)
         << r.out.substr(0, 2000);
     EXPECT_EQ(r.out.find("the same object as Level1 objects[2]"), std::string::npos) << "the tree is only placed";
+}
+
+// A scene file beside the 28 that rotate is never opened: refused, with the rotation that
+// makes level 29 play scene 1 again.
+TEST(CheckContent, RefusesASceneFileTheGameNeverOpens) {
+    const auto r = chorechamp("check-content --content " CHORECHAMP_FIXTURES "/unloaded_scene --content " CHORECHAMP_BUILD_CONTENT
+                              " --content " CHORECHAMP_SOURCE_CONTENT);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Level29: " CHORECHAMP_FIXTURES "/unloaded_scene/scenes/Level29.json: the game never opens "
+                         "this scene: it starts with Boot, and the 28 scenes Level1 … Level28 rotate: level 29 "
+                         "plays scene 1, level 30 scene 2"),
+              std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("\n1 content problems\n"), std::string::npos) << r.out.substr(0, 2000);
 }
 
 TEST(SaveCommand, SetThenShowGivesTheTenFieldsAsWritten) {

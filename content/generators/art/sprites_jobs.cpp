@@ -3,6 +3,9 @@
 // pictogram of the job — an axe, a parcel, an apple, a bottle, a paint roller, a can
 // and a tuft of grass. The strip dims the jobs that are not the current one, so each
 // badge is drawn at full strength and read by its shape as well as its colour.
+#include <iterator>
+
+#include "core/job_table.h"
 #include "paint_kit.h"
 #include "sprites.h"
 
@@ -71,8 +74,9 @@ std::vector<SpriteEntry> jobSprites() {
     const Job jobs[] = {{hex(0xb0703f), axe},    {hex(0xe0443a), parcel}, {hex(0x4fae3b), apple},
                         {hex(0x2f9e8f), bottle}, {hex(0xe8453c), roller}, {hex(0x2f6fd6), can},
                         {hex(0x3f9e45), grass}};
+    static_assert(std::size(jobs) == JOB_COUNT, "a badge for every job in the table of jobs");
     std::vector<SpriteEntry> out;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < JOB_COUNT; ++k) {
         const Job job = jobs[k];
         out.push_back({"UI/Job" + std::to_string(k + 1), SIZE, SIZE, [job](Canvas& c) { badge(c, job.colour, job.pictogram()); }});
     }
