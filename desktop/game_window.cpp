@@ -51,6 +51,10 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, const World
     std::unique_ptr<GameWindow> made(new GameWindow());
     made->options_ = options;
     made->opened_ = Clock::now();
+    // SIGINT and SIGTERM are ours, as SIGHUP and SIGQUIT are: SDL would make a closed
+    // window of them, and the process must end by the signal once its save is written.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    made->stopSignals_ = std::make_unique<engine::StopSignals>();
     made->session_ = std::make_unique<SdlSession>();
     made->window_ = Window::open({options.windowWidth, options.windowHeight, options.offscreen, options.paced}, error);
     if (!made->window_) return nullptr;
@@ -183,6 +187,7 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
 #else
     const bool waiting = minimised_ && !pauseToDeliver_;
 #endif
+    if (engine::StopSignals::received() != 0) return std::nullopt;
     while (waiting ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) return std::nullopt;
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id())

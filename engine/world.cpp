@@ -39,7 +39,7 @@ World::World(WorldSettings settings, const platform::ScriptRegistry& scripts)
     if (settings_.sdkLogPath.empty() && !settings_.dataDirectory.empty())
         settings_.sdkLogPath = settings_.dataDirectory + "/sdk-calls.jsonl";
     pendingScene_ = settings_.firstScene;
-    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>();
+    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>(flushMode());
     installModules(*this);
 }
 
@@ -111,7 +111,7 @@ void World::switchScene() {
     for (auto* s : systems_) s->sceneChanged();
     for (auto& r : roots) tree_.addRoot(std::move(r), false);
     sceneName_ = name;
-    trace_.add("scene.loaded", {{"scene", name}});
+    trace_.add(TraceEvent::SceneLoaded, {{"scene", name}});
     tree_.createAndStartScene();
 }
 
@@ -170,20 +170,20 @@ void World::finishSocialInitialise() {
     if (socialInitialising_ && frame_ >= socialReadyFrame_) {
         socialInitialising_ = false;
         socialInitialised_ = true;
-        trace_.add("sdk", {{"sdk", "social"}, {"call", "initialised"}});
+        trace_.add(TraceEvent::Sdk, {{"sdk", "social"}, {"call", "initialised"}});
         if (auto callback = std::move(socialCallback_)) callback();
     }
 }
 
 void World::deliverApplicationPause(bool paused) {
-    trace_.add("application.pause", {{"paused", paused}});
+    trace_.add(TraceEvent::ApplicationPause, {{"paused", paused}});
     tree_.collectBehaviours(updateList_);
     for (platform::Behaviour* script : updateList_)
         if (ObjectTree::runsCallbacks(*script)) script->onApplicationPause(paused);
 }
 
 void World::requestScene(std::string name) {
-    trace_.add("scene.requested", {{"scene", name}});
+    trace_.add(TraceEvent::SceneRequested, {{"scene", name}});
     pendingScene_ = std::move(name);
 }
 
@@ -191,7 +191,7 @@ void World::setResolution(int width, int height, bool fullScreen) {
     resolution_ = resolutionAsked_ = {width, height};
     requestedFor_ = nativeScreen();
     requested_ = true;
-    trace_.add("resolution.requested", {{"width", width}, {"height", height}, {"fullScreen", fullScreen}});
+    trace_.add(TraceEvent::ResolutionRequested, {{"width", width}, {"height", height}, {"fullScreen", fullScreen}});
 }
 
 void World::setScreen(int width, int height) {
@@ -210,7 +210,7 @@ void World::setScreen(int width, int height) {
     } else {
         resolution_ = {width, height};
     }
-    trace_.add("screen.changed", {{"width", width},
+    trace_.add(TraceEvent::ScreenChanged, {{"width", width},
                                   {"height", height},
                                   {"resolutionWidth", resolution_.width},
                                   {"resolutionHeight", resolution_.height}});
@@ -222,7 +222,7 @@ void World::setScreenInsets(const ScreenInsets& insets) {
                             fraction(insets.bottom)};
     if (kept == insets_) return;
     insets_ = kept;
-    trace_.add("screen.insets",
+    trace_.add(TraceEvent::ScreenInsets,
                {{"left", kept.left}, {"right", kept.right}, {"top", kept.top}, {"bottom", kept.bottom}});
 }
 
@@ -235,7 +235,7 @@ platform::SafeArea World::safeArea() const {
 
 void World::setTargetFrameRate(int fps) {
     targetFrameRate_ = fps;
-    trace_.add("frameRate.set", {{"fps", fps}});
+    trace_.add(TraceEvent::FrameRateSet, {{"fps", fps}});
 }
 
 void World::logSdkCall(nlohmann::json call) {
@@ -248,7 +248,7 @@ void World::logSdkCall(nlohmann::json call) {
             reportProblem("the SDK calls are no longer logged: " + error);
         }
     }
-    trace_.add("sdk", std::move(call));
+    trace_.add(TraceEvent::Sdk, std::move(call));
 }
 
 void World::socialInitialise(std::function<void()> onInitialised) {
@@ -274,16 +274,20 @@ void World::analyticsProgression(platform::analytics::ProgressionStatus status, 
 }
 
 std::string World::writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (!settings_.writesRefused.empty()) {
+        trace_.add("file.writeRefused", {{"path", path}, {"reason", settings_.writesRefused}});
+        return settings_.writesRefused;
+    }
     if (writer_) {
-        trace_.add("file.writeRequested", {{"path", path}, {"bytes", bytes.size()}});
+        trace_.add(TraceEvent::FileWriteRequested, {{"path", path}, {"bytes", bytes.size()}});
         writer_->write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return {};
     }
-    std::string error = writeFileDurably(path, bytes);
+    std::string error = writeFileDurably(path, bytes, flushMode());
     if (error.empty())
-        trace_.add("file.written", {{"path", path}, {"bytes", bytes.size()}});
+        trace_.add(TraceEvent::FileWritten, {{"path", path}, {"bytes", bytes.size()}});
     else
-        trace_.add("file.writeFailed", {{"path", path}, {"reason", error}});
+        trace_.add(TraceEvent::FileWriteFailed, {{"path", path}, {"reason", error}});
     return error;
 }
 
@@ -296,18 +300,18 @@ void World::finishWrites() {
 void World::traceFinishedWrites() {
     for (const auto& done : writer_->takeFinished()) {
         if (done.superseded) {
-            trace_.add("file.writeSuperseded", {{"path", done.path}, {"bytes", done.bytes}});
+            trace_.add(TraceEvent::FileWriteSuperseded, {{"path", done.path}, {"bytes", done.bytes}});
         } else if (done.error.empty()) {
-            trace_.add("file.written", {{"path", done.path}, {"bytes", done.bytes}});
+            trace_.add(TraceEvent::FileWritten, {{"path", done.path}, {"bytes", done.bytes}});
         } else {
-            trace_.add("file.writeFailed", {{"path", done.path}, {"reason", done.error}});
+            trace_.add(TraceEvent::FileWriteFailed, {{"path", done.path}, {"reason", done.error}});
             reportProblem("the game could not be saved to " + done.path + ": " + done.error);
         }
     }
 }
 
 void World::reportProblem(const std::string& message) {
-    trace_.add("problem", {{"message", message}});
+    trace_.add(TraceEvent::Problem, {{"message", message}});
     std::cerr << "chorechamp: " << message << "\n";
 }
 

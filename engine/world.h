@@ -33,6 +33,7 @@
 #include "engine/trace.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/player_view.h"
 #include "platform/routine.h"
 #include "platform/script_registry.h"
 #include "platform/sdk.h"
@@ -55,14 +56,17 @@ struct WorldSettings {
     // Durable writes (the save file) on a writer thread, so that no frame waits for the
     // disk; off, each write is done before writeFile returns (what tests read at once).
     bool writeInBackground = false;
+    // Not empty: another process owns the save, and this world writes and moves no file
+    // (writeFile and moveFileAside answer with this reason); it plays on without saving.
+    std::string writesRefused;
+    // Off: the data directory is a scratch folder the run made and removes at its end,
+    // and its writes skip the flushes to disk (engine/durable_file.h). A player's
+    // folder, or one given with --data-dir, is always flushed.
+    bool flushWrites = true;
 };
 
-// The pointer state of one frame, as a phone or a mouse gives it.
-struct InputFrame {
-    std::vector<platform::Touch> touches;
-    bool primaryButtonHeld = false;
-    platform::Vector2 pointer;  // mouse position; the first touch overrides it
-};
+// The pointer state of one frame, as a phone, a mouse or an autoplayer gives it.
+using InputFrame = platform::PlayerInput;
 
 // Engine parts that take part in the frame (physics, interface, animation, render).
 class WorldSystem {
@@ -163,7 +167,8 @@ public:
 
     void reportProblem(const std::string& message);
 
-    // A durable write of the whole file. At once: empty or the reason, traced as
+    // A durable write of the whole file; refused (traced as "file.writeRefused") while
+    // settings().writesRefused says why. At once: empty or the reason, traced as
     // "file.written" or "file.writeFailed". In the background: traced as
     // "file.writeRequested" now and, at the start of a later frame (or in finishWrites),
     // as "file.written", "file.writeSuperseded" (newer bytes took its place) or
@@ -175,6 +180,7 @@ public:
 
 private:
     void traceFinishedWrites();
+    Flush flushMode() const { return settings_.flushWrites ? Flush::Synced : Flush::Unsynced; }
     void switchScene();
     void runFrameUpdates();
     void resumeRoutines();

@@ -128,6 +128,7 @@ void HUD::wireButtons() {
         b->addClickAction(tapSound);
         buttonDict.try_emplace(name, b);
     }
+    wireSettingsPanel(tapSound);
 }
 
 void HUD::onSceneStart() {
@@ -150,6 +151,7 @@ void HUD::onSceneStart() {
             setActive(pick.get(), false);
         }
     }
+    showJobStrip(level);
     slider = componentAt<platform::Image>("Progress/ProgressBar/Fill");
     progress = platform::findObject("Progress");
     OnVibrationsPressed(false);

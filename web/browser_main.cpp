@@ -15,6 +15,8 @@
 //
 // Functions the page calls (exported; see web/page.js and web/page/layout.js):
 //   chorechamp_state()            the game's state as JSON, for the page and its tests
+//   chorechamp_read_save(p, n)    a save file's level and coins, or why it is refused
+//                                 (the page asks before an import replaces progress)
 //   chorechamp_import_save(p, n)  checks and installs a save file; "" or why it is refused
 //   chorechamp_page_layout(w, h, left, right, top, bottom)
 //                                 the canvas's new size in CSS pixels and the parts of it
@@ -41,6 +43,7 @@
 #include "desktop/game_window.h"
 #include "desktop/window.h"
 #include "engine/durable_file.h"
+#include "engine/trace_events.h"
 #include "hud/hud.h"
 #include "jobs/chop/choop.h"
 #include "platform/object.h"
@@ -148,15 +151,16 @@ void applyPageLayout() {
 void hearFrame(const std::vector<nlohmann::json>& events) {
     bool saved = false;
     for (const auto& event : events) {
-        const std::string name = event.value("event", "");
-        if (name == "vibrate") {
+        using engine::TraceEvent;
+        const std::optional<TraceEvent> kind = engine::eventKindOf(event);
+        if (kind == TraceEvent::Vibrate) {
             vibrate(nlohmann::json::array({event.value("milliseconds", 0L)}).dump().c_str());
-        } else if (name == "vibrate.pattern") {
+        } else if (kind == TraceEvent::VibratePattern) {
             // The game's patterns start with a pause, as the browser's do; they play once.
             vibrate(event["durations"].dump().c_str());
-        } else if (name == "file.written" || name == "file.movedAside") {
+        } else if (kind == TraceEvent::FileWritten || kind == TraceEvent::FileMovedAside) {
             saved = true;
-        } else if (name == "sdk") {
+        } else if (kind == TraceEvent::Sdk) {
             // The analytics and social-network stand-ins' calls, to the console.
             nlohmann::json call = event;
             call.erase("event");
@@ -185,6 +189,18 @@ void reportFailure(const std::string& message) {
 }  // namespace chorechamp::web
 
 using namespace chorechamp;
+
+namespace {
+
+std::span<const std::uint8_t> pageBytes(const std::uint8_t* bytes, int size) {
+    return {bytes, std::size_t(size > 0 ? size : 0)};
+}
+
+std::string refusal(const SaveDecodeResult& decoded) {
+    return "this is not a Chore Champ save file (" + decoded.error + "); nothing was changed";
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -229,6 +245,10 @@ EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
             if (auto* rect = text->object().getComponent<platform::RectTransform>())
                 state["tapToPlayTextRect"] = web::pageRect(*rect);
         }
+        // The sounds button saves when pressed: the two-tab test's quickest save.
+        if (platform::Button* sounds = hud->button("Sounds"))
+            if (auto* rect = sounds->object().getComponent<platform::RectTransform>())
+                state["soundsButton"] = web::pageRect(*rect);
         if (platform::Button* button = hud->button("TapToPlayButton")) {
             state["tapToPlayShown"] = button->object().activeInHierarchy();
             if (auto* rect = button->object().getComponent<platform::RectTransform>())
@@ -245,12 +265,22 @@ EMSCRIPTEN_KEEPALIVE void chorechamp_page_layout(int width, int height, double l
     web::pendingLayout = web::PageLayout{width, height, left, right, top, bottom};
 }
 
+EMSCRIPTEN_KEEPALIVE const char* chorechamp_read_save(const std::uint8_t* bytes, int size) {
+    static std::string answer;
+    const SaveDecodeResult decoded = decodeSave(pageBytes(bytes, size));
+    const nlohmann::json read = decoded.save
+        ? nlohmann::json{{"level", decoded.save->currentLevel}, {"coins", decoded.save->money}}
+        : nlohmann::json{{"error", refusal(decoded)}};
+    answer = read.dump();
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* chorechamp_import_save(const std::uint8_t* bytes, int size) {
     static std::string answer;
-    const std::span<const std::uint8_t> file(bytes, std::size_t(size > 0 ? size : 0));
+    const std::span<const std::uint8_t> file = pageBytes(bytes, size);
     const SaveDecodeResult decoded = decodeSave(file);
     if (!decoded.save) {
-        answer = "this is not a Chore Champ save file (" + decoded.error + "); nothing was changed";
+        answer = refusal(decoded);
         return answer.c_str();
     }
     // The very bytes imported, as the desktop game would find them.

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-void traceChange(const Component& c, std::string_view event, nlohmann::json fields) {
+void traceChange(const Component& c, engine::TraceEvent event, nlohmann::json fields) {
     if (!engine::ObjectTree::live(c.object())) return;
     fields["object"] = engine::ObjectTree::pathOf(c.object());
     engine::World::current().trace().add(event, std::move(fields));
@@ -129,12 +129,12 @@ std::unique_ptr<Component> RectTransform::copy() const {
 
 void Image::setSprite(std::shared_ptr<const Sprite> sprite) {
     sprite_ = std::move(sprite);
-    traceChange(*this, "image.sprite", {{"sprite", sprite_ ? nlohmann::json(sprite_->path()) : nlohmann::json()}});
+    traceChange(*this, engine::TraceEvent::ImageSprite, {{"sprite", sprite_ ? nlohmann::json(sprite_->path()) : nlohmann::json()}});
 }
 
 void Image::setFillAmount(float amount) {
     fillAmount_ = amount;
-    traceChange(*this, "image.fill", {{"amount", amount}});
+    traceChange(*this, engine::TraceEvent::ImageFill, {{"amount", amount}});
 }
 
 std::unique_ptr<Component> Image::copy() const {
@@ -149,7 +149,7 @@ std::unique_ptr<Component> Image::copy() const {
 
 void Text::setText(std::string text) {
     text_ = std::move(text);
-    traceChange(*this, "text.set", {{"text", text_}});
+    traceChange(*this, engine::TraceEvent::TextSet, {{"text", text_}});
 }
 
 std::unique_ptr<Component> Text::copy() const {
@@ -172,7 +172,7 @@ bool Button::hasClickAction(const ClickAction& action) const {
 void Button::setInteractable(bool interactable) {
     if (interactable_ == interactable) return;
     interactable_ = interactable;
-    traceChange(*this, "button.interactable", {{"interactable", interactable}});
+    traceChange(*this, engine::TraceEvent::ButtonInteractable, {{"interactable", interactable}});
 }
 
 void Button::click() {
@@ -190,7 +190,7 @@ std::unique_ptr<Component> Button::copy() const {
 
 void ScrollView::setNormalizedPosition(const Vector2& p) {
     normalizedPosition_ = {std::clamp(p.x, 0.0f, 1.0f), std::clamp(p.y, 0.0f, 1.0f)};
-    traceChange(*this, "scroll.position", {{"x", normalizedPosition_.x}, {"y", normalizedPosition_.y}});
+    traceChange(*this, engine::TraceEvent::ScrollPosition, {{"x", normalizedPosition_.x}, {"y", normalizedPosition_.y}});
 }
 
 std::unique_ptr<Component> ScrollView::copy() const {

@@ -389,6 +389,13 @@ async function checkOffline({ address, browser }) {
   console.log('the game starts from the service worker cache with no network');
 }
 
+// The page's folder as web/build makes it: index.html and the game's wasm under its
+// hashed name.
+export function checkSite(site) {
+  const built = fs.existsSync(path.join(site, 'index.html')) && fs.readdirSync(site).some((f) => /^chorechamp\.[0-9a-f]+\.wasm$/.test(f));
+  check(built, site + ' holds no index.html and chorechamp.*.wasm: the web build did not run');
+}
+
 const CHECKS = { menu: checkMenu, systems: checkSystems, 'touch-play': checkTouchPlay, autoplay: checkAutoplay, android: checkAndroid, offline: checkOffline };
 
 function options(argv) {
@@ -400,28 +407,35 @@ function options(argv) {
   return named;
 }
 
-async function main() {
+// Runs the one check named on the command line against a server of --site and a new
+// browser, and exits 0 when it passed. `prepare(work)` may set up more before the server
+// starts (its answer goes to the check with the rest).
+export async function runCheck(kind, checks, prepare = () => ({})) {
   const opts = options(process.argv.slice(2));
   const name = (opts._ || [])[0];
-  if (!CHECKS[name] || !opts.site) {
-    console.error('usage: node browser_test.mjs ' + Object.keys(CHECKS).join('|') + ' --site DIR [--chorechamp PATH]');
+  if (!checks[name] || !opts.site) {
+    console.error(`usage: node ${path.basename(process.argv[1])} ${Object.keys(checks).join('|')} --site DIR [--chorechamp PATH] [--emitted DIR]`);
     process.exit(2);
   }
-  check(fs.existsSync(path.join(opts.site, 'chorechamp.wasm')), opts.site + ' holds no chorechamp.wasm: the web build did not run');
+  checkSite(opts.site);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'chorechamp-web-test-'));
+  const prepared = prepare(work);
   const server = await startServer(opts.site);
   const browser = await startBrowser();
   // However it ends, the run is bounded.
   const limit = setTimeout(() => {
-    console.error('browser test ' + name + ': out of time');
+    console.error(`${kind} ${name}: out of time`);
     process.exit(1);
   }, 25 * 60 * 1000);
   let status = 0;
   try {
-    await CHECKS[name]({ address: server.address, browser: browser.browser, chorechamp: opts.chorechamp, work });
-    console.log('browser test ' + name + ': passed');
+    await checks[name]({
+      address: server.address, browser: browser.browser, site: opts.site, chorechamp: opts.chorechamp,
+      emitted: opts.emitted, work, ...prepared,
+    });
+    console.log(`${kind} ${name}: passed`);
   } catch (error) {
-    console.error('browser test ' + name + ': FAILED: ' + error.message);
+    console.error(`${kind} ${name}: FAILED: ${error.message}`);
     status = 1;
   } finally {
     clearTimeout(limit);
@@ -432,4 +446,4 @@ async function main() {
   process.exit(status);
 }
 
-if (process.argv[1] === fileURLToPath(import.meta.url)) main();
+if (process.argv[1] === fileURLToPath(import.meta.url)) runCheck('browser test', CHECKS);
