@@ -30,6 +30,7 @@ namespace engine {
     EVENT(FileReadFailed, "file.readFailed")                \
     EVENT(FileStaleTemporaryRemoved, "file.staleTemporaryRemoved") \
     EVENT(FileWriteFailed, "file.writeFailed")              \
+    EVENT(FileWriteRefused, "file.writeRefused")            \
     EVENT(FileWriteRequested, "file.writeRequested")        \
     EVENT(FileWriteSuperseded, "file.writeSuperseded")      \
     EVENT(FileWritten, "file.written")                      \

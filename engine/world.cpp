@@ -275,7 +275,7 @@ void World::analyticsProgression(platform::analytics::ProgressionStatus status, 
 
 std::string World::writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (!settings_.writesRefused.empty()) {
-        trace_.add("file.writeRefused", {{"path", path}, {"reason", settings_.writesRefused}});
+        trace_.add(TraceEvent::FileWriteRefused, {{"path", path}, {"reason", settings_.writesRefused}});
         return settings_.writesRefused;
     }
     if (writer_) {
