@@ -34,11 +34,16 @@ long parseCount(const std::string& option, const std::string& text);
 // "1080x2340" into width and height.
 std::pair<int, int> parseSize(const std::string& option, const std::string& text);
 
-// $XDG_DATA_HOME/chorechamp, else ~/.local/share/chorechamp; created when missing.
+// $XDG_DATA_HOME/chorechamp, else ~/.local/share/chorechamp, ~ being $HOME or, without
+// it, the account's home from the password database; never a relative folder. Throws
+// std::runtime_error (exit 1) when there is no home to be had.
 std::string defaultDataDirectory();
 // Makes the directory (and those above it); a UsageError naming it when it cannot.
 void ensureDirectory(const std::string& directory);
-// The folders scenes and resources are read from: the source tree's and the build's.
+// The folders scenes and resources are read from: those CHORECHAMP_CONTENT lists
+// (colon-separated), else the installed content beside the program (<prefix>/share/
+// chorechamp for <prefix>/lib/chorechamp), else the build tree's source and generated
+// content. A runtime_error that says where it looked when there is none.
 std::vector<std::string> defaultContentRoots();
 // The operating-system description of this machine, e.g. "Linux 6.1.0-18-amd64".
 std::string hostOperatingSystem();

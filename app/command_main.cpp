@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "app/save_owner.h"
 #include "engine/content_error.h"
 #include "engine/trace.h"
 
@@ -49,6 +50,10 @@ int runCommandNamed(const std::string& command, chorechamp::Arguments& args) {
         // The window build ran the whole command in this process; here only the stack
         // unwinds, so whatever the command had made before the hand-over is let go.
         return done.exitCode;
+    } catch (const SaveInUse& e) {
+        // Said as it stands: scripts and people look for these words.
+        std::cerr << e.what() << "\n";
+        return SAVE_IN_USE_EXIT;
     } catch (const UsageError& e) {
         std::cerr << "chorechamp: " << e.what() << "\n" << usage;
         return 2;

@@ -1,5 +1,6 @@
 #include "app/content_check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -7,17 +8,20 @@
 
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/level_scenes.h"
 #include "app/preset_save.h"
 #include "app/scratch_directory.h"
 #include "content/generators/art/catalog.h"
 #include "content/generators/catalog.h"
 #include "core/analytics.h"
+#include "core/job_table.h"
 #include "core/singleton.h"
 #include "engine/content_error.h"
 #include "engine/object_tree.h"
+#include "engine/trace_events.h"
 #include "engine/world.h"
 #include "hud/hud_scene_rules.h"
-#include "jobs/scene_rules.h"
+#include "jobs/job_hooks.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/rendering.h"
@@ -138,6 +142,39 @@ void checkNoCopies(const engine::ResourceStore& store, std::vector<ContentProble
     }
 }
 
+// A scene file the game never opens (a Level29 beside the 28 that rotate) is a level
+// nobody plays, however well it checks.
+void checkEveryScenePlays(const std::vector<std::string>& roots, std::vector<ContentProblem>& problems) {
+    for (const auto& root : roots) {
+        std::error_code ec;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(root) / "scenes", ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files)
+            if (const std::string why = unloadedSceneReason(file.stem().string()); !why.empty())
+                problems.push_back({file.stem().string(), file.string(), why});
+    }
+}
+
+// The customer the job shows at its scene start is the one its row of the table of
+// jobs names, so the table's heads (which the face generator draws) are the ones shown.
+void checkCustomer(engine::World& world, const std::string& scene, int mode,
+                   std::vector<ContentProblem>& problems) {
+    const JobRow* job = jobOfMode(mode);
+    if (job == nullptr) return;
+    const std::string wanted = "UI/head" + std::to_string(job->head);
+    std::string shown;
+    for (const auto& e : world.trace().named(engine::TraceEvent::ImageSprite)) {
+        const std::string object = e.value("object", "");
+        if (object.ends_with("Job/Head") && e["sprite"].is_string()) shown = e["sprite"];
+    }
+    if (shown != wanted)
+        problems.push_back({scene, "Job/Head",
+                            "the " + std::string(job->name) + " job shows " + (shown.empty() ? "no customer" : shown) +
+                                " where its row in jobs/jobs.cmake names " + wanted});
+}
+
 void checkLevel(int level, const std::vector<std::string>& roots, std::vector<ContentProblem>& problems) {
     const std::string scene = "Level" + std::to_string(level);
     ScratchDirectory data("check");
@@ -163,18 +200,19 @@ void checkLevel(int level, const std::vector<std::string>& roots, std::vector<Co
     }
     std::set<std::string> reported;
     for (const auto& e : world.trace().events()) {
-        if (e["event"] == "lookup.missed" && reported.insert("o:" + e["query"].get<std::string>()).second)
+        if (engine::eventKindOf(e) == engine::TraceEvent::LookupMissed && reported.insert("o:" + e["query"].get<std::string>()).second)
             problems.push_back({scene, e["query"], "looked up by a script but missing or hidden at that moment"});
     }
     LevelCheck check(world, scene, problems);
     const int mode = Singleton::gameModeOf(Singleton::sceneNumberOf(level));
     hudSceneRules(check);
     if (SceneRules jobRules = sceneRulesOf(mode)) jobRules(check);
+    checkCustomer(world, scene, mode, problems);
     if (platform::mainCamera() == nullptr)
         problems.push_back({scene, "Main Camera", "no active camera tagged MainCamera"});
     // What the rules made the HUD and the job load: a name no resource answers.
     for (const auto& e : world.trace().events())
-        if (e["event"] == "resource.missing" && reported.insert("r:" + e["path"].get<std::string>()).second)
+        if (engine::eventKindOf(e) == engine::TraceEvent::ResourceMissing && reported.insert("r:" + e["path"].get<std::string>()).second)
             problems.push_back({scene, e["path"], "a script loads this resource but there is none"});
 }
 
@@ -200,6 +238,7 @@ std::vector<ContentProblem> checkContent(const std::vector<std::string>& roots) 
             problems.push_back({"resources", r.path, std::string("is not a ") + kindName(r.kind)});
     }
     if (store.sceneFile("Boot").empty()) problems.push_back({"Boot", "scene", "the boot scene is missing"});
+    checkEveryScenePlays(roots, problems);
     checkNoCopies(store, problems);
     for (int level = 1; level <= Singleton::LEVELS_COUNT; ++level) checkLevel(level, roots, problems);
     return problems;

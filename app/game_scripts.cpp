@@ -4,22 +4,12 @@
 #include "core/audio_effects.h"
 #include "core/singleton.h"
 #include "hud/hud.h"
-#include "jobs/chop/choop.h"
-#include "jobs/chop/log_cuts.h"
-#include "jobs/chop/strength_bar_trigger.h"
-#include "jobs/delivery/delivery.h"
 #include "jobs/failure_mark.h"
-#include "jobs/feeding/feed.h"
-#include "jobs/feeding/fruit.h"
 #include "jobs/gesture_hint.h"
-#include "jobs/inspection/button_ig.h"
+#include "jobs/job_hooks.h"
 #include "jobs/label_spot.h"
-#include "jobs/inspection/inspection.h"
-#include "jobs/inspection/judged_mark.h"
-#include "jobs/mowing/mow.h"
-#include "jobs/painting/paint.h"
 #include "jobs/pipes/pipe.h"
-#include "jobs/shelves/regal.h"
+#include "jobs/right_mark.h"
 
 namespace chorechamp {
 
@@ -28,20 +18,11 @@ void registerGameScripts(platform::ScriptRegistry& registry) {
     registry.add<AudioEffects>("AudioEffects");
     registry.add<Analytics>("Analytics");
     registry.add<HUD>("HUD");
-    registry.add<Choop>("Choop");
-    registry.add<StrengthBarTrigger>("StrengthBarTrigger");
-    registry.add<LogCuts>("LogCuts");
-    registry.add<Delivery>("Delivery");
-    registry.add<Mow>("Mow");
-    registry.add<Paint>("Paint");
-    registry.add<Regal>("Regal");
-    registry.add<Inspection>("Inspection");
-    registry.add<ButtonIG>("ButtonIG");
-    registry.add<JudgedMark>("JudgedMark");
-    registry.add<Feed>("Feed");
-    registry.add<Fruit>("Fruit");
+    // Each job's own, as the table of jobs lists them; then the pieces jobs share.
+    registerJobScripts(registry);
     registry.add<Pipe>("Pipe");
     registry.add<FailureMark>("FailureMark");
+    registry.add<RightMark>("RightMark");
     registry.add<GestureHint>("GestureHint");
     registry.add<LabelSpot>("LabelSpot");
 }

@@ -14,8 +14,9 @@ Save newPlayerAt(std::int32_t level) {
     return save;
 }
 
-void writePresetSave(const std::string& dataDirectory, const Save& save) {
-    if (auto error = engine::writeFileDurably(dataDirectory + "/gamesave.save", encodeSave(save)); !error.empty())
+void writePresetSave(const std::string& dataDirectory, const Save& save, engine::Flush flush) {
+    if (auto error = engine::writeFileDurably(dataDirectory + "/gamesave.save", encodeSave(save), flush);
+        !error.empty())
         throw std::runtime_error(error);
 }
 

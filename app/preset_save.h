@@ -7,14 +7,16 @@
 #include <string>
 
 #include "core/save_record.h"
+#include "engine/durable_file.h"
 
 namespace chorechamp {
 
 // A new player's values, at `level`.
 Save newPlayerAt(std::int32_t level);
 
-// Writes `save` as the save file of `dataDirectory`, durably; throws std::runtime_error
-// naming the file when it cannot.
-void writePresetSave(const std::string& dataDirectory, const Save& save);
+// Writes `save` as the save file of `dataDirectory`, durably (unflushed for a scratch
+// folder the run removes itself); throws std::runtime_error naming the file when it cannot.
+void writePresetSave(const std::string& dataDirectory, const Save& save,
+                     engine::Flush flush = engine::Flush::Synced);
 
 }  // namespace chorechamp

@@ -6,7 +6,9 @@
 #include "app/command_line.h"
 #include "app/game_scripts.h"
 #include "app/input_script.h"
+#include "app/save_owner.h"
 #include "engine/content_error.h"
+#include "engine/stop_signals.h"
 #include "engine/world.h"
 
 namespace chorechamp {
@@ -91,6 +93,8 @@ int runCommand(Arguments& args) {
 
     settings.dataDirectory = dataDirectory.empty() ? defaultDataDirectory() : dataDirectory;
     ensureDirectory(settings.dataDirectory);
+    // Before anything is read: a second copy on this save stops here.
+    auto lock = holdSave(saveFileIn(settings.dataDirectory));
     settings.contentRoots = defaultContentRoots();
 
     InputScript input;
@@ -102,9 +106,19 @@ int runCommand(Arguments& args) {
     world.trace().setKeepInMemory(false);
     if (!trace.empty())
         if (auto error = world.trace().openFile(trace); !error.empty()) throw std::runtime_error(error);
-    for (long frame = 1; frame <= frames; ++frame) {
-        input.apply(world, frame);
-        world.step();
+    {
+        // A stop signal ends the run between two frames: the frame's save is whole.
+        const engine::StopSignals stopping;
+        for (long frame = 1; frame <= frames && engine::StopSignals::received() == 0; ++frame) {
+            input.apply(world, frame);
+            world.step();
+        }
+    }
+    if (const int signal = engine::StopSignals::received(); signal != 0) {
+        world.trace().closeFile();
+        lock.reset();
+        engine::StopSignals::endByReceived();
+        return 128 + signal;
     }
     std::cout << "ran " << frames << " frames (" << double(frames) / 60.0 << " s of play) in scene "
               << world.sceneName() << "\n";

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/save_owner.h"
 #include "core/save_format.h"
 #include "core/singleton.h"
 #include "engine/durable_file.h"
@@ -137,6 +138,7 @@ int saveCommand(Arguments& args) {
     if (action == "set") {
         if (rest.empty()) throw UsageError("save set needs a FILE");
         const std::string file = rest[0];
+        const auto lock = holdSave(file);
         Save save = readSaveFile(file).value_or(Singleton::newPlayerSave());
         for (std::size_t i = 1; i < rest.size(); ++i) setField(save, rest[i]);
         const auto bytes = encodeSave(save);

@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/game_scripts.h"
 #include "app/input_script.h"
+#include "app/level_scenes.h"
 #include "app/preset_save.h"
 #include "app/scratch_directory.h"
 #include "core/analytics.h"
@@ -84,6 +85,8 @@ int screenshotCommand(Arguments& args) {
         std::tie(settings.screenWidth, settings.screenHeight) = screen.value_or(std::make_pair(width, height));
         return std::make_unique<engine::World>(settings, scripts);
     });
+    // The picture shows the level's number over the scene it plays: say which scene that is.
+    if (const std::string note = repeatedSceneNote(level); !note.empty()) std::cout << note << "\n";
     std::cout << "wrote " << output << "\n";
     return 0;
 }

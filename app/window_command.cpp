@@ -8,8 +8,10 @@
 #include "app/commands.h"
 #include "app/game_scripts.h"
 #include "app/input_script.h"
+#include "app/save_owner.h"
 #include "app/scratch_directory.h"
 #include "desktop/front_end.h"
+#include "engine/stop_signals.h"
 
 namespace chorechamp {
 
@@ -45,15 +47,35 @@ int runInWindow(const WindowRunOptions& options, engine::WorldSettings settings,
     play.benchmarkFrames = options.benchmarkFrames;
     if (!inputFile.empty()) play.replay = [&input](engine::World& world, long frame) { input.apply(world, frame); };
 
-    // Made once the window is open: where there is no display, nothing is touched.
+    // Made once the window is open: where there is no display, nothing is touched. A
+    // second copy on the same save plays on, saving nothing, and says so.
+    std::unique_ptr<engine::SaveLock> lock;
     const desktop::WorldMaker makeWorld = [&](int width, int height) {
         ensureDirectory(settings.dataDirectory);
-        return makeWindowWorld(settings, scripts, width, height, trace);
+        if (!scratch) {
+            SaveHold hold = tryToHoldSave(saveFileIn(settings.dataDirectory));
+            lock = std::move(hold.lock);
+            if (hold.holder > 0) {
+                settings.writesRefused = saveInUseMessage(hold.holder);
+                std::cerr << settings.writesRefused << "; this window plays without saving\n";
+            }
+        }
+        auto world = makeWindowWorld(settings, scripts, width, height, trace);
+        if (!settings.writesRefused.empty()) showSaveNotice(*world, settings.writesRefused);
+        return world;
     };
     std::string message;
     if (desktop::playInWindow(play, makeWorld, message) == desktop::PlayEnd::NoDisplay) {
         std::cerr << "chorechamp: cannot open the game's window: " << message << "\n";
         return 3;
+    }
+    // The window and its world are gone, their writes finished: a stop signal that came
+    // ends the process now, as the shell expects.
+    if (const int signal = engine::StopSignals::received(); signal != 0) {
+        lock.reset();
+        scratch.reset();
+        engine::StopSignals::endByReceived();
+        return 128 + signal;
     }
     return 0;
 }

@@ -31,7 +31,7 @@ void AudioEffects::play(std::string_view soundPath) {
 }
 
 void AudioEffects::Success() { play("Sounds/Success"); }
-void AudioEffects::Fail() {}
+void AudioEffects::Fail() { play("Sounds/Fail"); }
 void AudioEffects::Tap() { play("Sounds/Tap"); }
 
 void AudioEffects::Chop() {
@@ -47,6 +47,6 @@ void AudioEffects::Pin() {
 
 void AudioEffects::Delivered() { play("Sounds/Delivered"); }
 void AudioEffects::Food() { play("Sounds/Food"); }
-void AudioEffects::Paint() {}
+void AudioEffects::Paint() { play("Sounds/Paint"); }
 
 }  // namespace chorechamp

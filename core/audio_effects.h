@@ -19,7 +19,7 @@ public:
     void onCreate() override;
 
     void Success();
-    // The two operations no sound was picked for play nothing.
+    // The falling "womp womp" that the end screen of a failed job also plays.
     void Fail();
     void Tap();
     // "Chop1" and "Chop0" alternately; the alternation is shared with Pin.
@@ -27,6 +27,7 @@ public:
     void Pin();
     void Delivered();
     void Food();
+    // A brush swish for every board that takes the paint.
     void Paint();
 
 private:

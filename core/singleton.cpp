@@ -78,7 +78,12 @@ void Singleton::onSceneStart() {
 void Singleton::OpenLevel() {
     const std::int32_t scene = sceneNumberOf(currentLevel);
     mode = gameModeOf(scene);
-    const float scale = mode == 7 ? 0.55f : 0.7f;
+    const float scale = JOBS[mode - 1].pictureScale;
+    // The display's own size, never a lowered one, so repeated openings do not shrink
+    // the picture; a phone turned or a window resized since creation is the new base.
+    const platform::Resolution native = platform::nativeScreen();
+    width = native.width;
+    height = native.height;
     if (platform::operatingSystem().find("Android") != std::string::npos) {
         const float scaledWidth = static_cast<float>(width) * scale;
         const float scaledHeight = static_cast<float>(height) * scale;
@@ -164,6 +169,11 @@ bool Singleton::LoadGame() {
                                                          "; nothing is saved over it in this run") +
                                 "; starting with a new player's progress");
     }
+    adopt(std::move(save));
+    return existed;
+}
+
+void Singleton::adopt(Save save) {
     currentLevel = save.currentLevel;
     money = save.money;
     disableVib = save.disableVib;
@@ -177,7 +187,6 @@ bool Singleton::LoadGame() {
     fillUpOwnedList(axesOwned);
     fillUpOwnedList(carsOwned);
     fillUpOwnedList(mowersOwned);
-    return existed;
 }
 
 void Singleton::SaveGame() {
@@ -200,6 +209,17 @@ void Singleton::SaveGame() {
     }
     const std::string error = platform::writeFile(path, encodeSave(save));
     if (!error.empty()) platform::reportProblem("the game could not be saved to " + path + ": " + error);
+}
+
+void Singleton::StartOver() {
+    Save fresh = newPlayerSave();
+    fresh.disableVib = disableVib;
+    fresh.disableSound = disableSound;
+    adopt(std::move(fresh));
+    SaveGame();
+    // The new player meets level 1 in its menu, as at a first start.
+    gamePaused = true;
+    OpenLevel();
 }
 
 }  // namespace chorechamp

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/job_table.h"
 #include "core/save_record.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
@@ -23,8 +24,9 @@ class HUD;
 
 class Singleton : public platform::Behaviour {
 public:
-    static constexpr std::int32_t LEVELS_COUNT = 28;
-    static constexpr std::int32_t GAME_MODE_COUNT = 7;
+    // From the table of jobs (jobs/jobs.cmake): a game mode per job, each with its scenes.
+    static constexpr std::int32_t GAME_MODE_COUNT = JOB_COUNT;
+    static constexpr std::int32_t LEVELS_COUNT = JOB_COUNT * SCENES_PER_JOB;
 
     // The live game manager, or none.
     static Singleton* Instance();
@@ -62,8 +64,11 @@ public:
     // Writes the progress to the save file; a failed write is reported and play goes on.
     // Writes nothing (and says so) in a run whose start could not read the file.
     void SaveGame();
+    // The settings panel's "Start over": a new player's progress (the two settings
+    // stay the player's), saved at once the same way as every save, and level 1 opened.
+    void StartOver();
 
-    // Scene number (1..28) and game mode (1..7) of a level.
+    // Scene number (1 … LEVELS_COUNT) of a level, and game mode (1 … GAME_MODE_COUNT) of a scene.
     static std::int32_t sceneNumberOf(std::int32_t level);
     static std::int32_t gameModeOf(std::int32_t sceneNumber);
 
@@ -76,6 +81,8 @@ public:
 private:
     std::function<void(const std::string& name)> buttonRouting;
     bool LoadGame();
+    // Takes a save's values as the game's own.
+    void adopt(Save save);
 
     std::int32_t width = 0;
     std::int32_t height = 0;

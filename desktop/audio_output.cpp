@@ -13,6 +13,7 @@
 #include "desktop/mixer_library.h"
 #include "engine/object_tree.h"
 #include "engine/resource_store.h"
+#include "engine/trace_events.h"
 #include "platform/object.h"
 
 namespace desktop {
@@ -125,9 +126,12 @@ void AudioOutput::follow(engine::World& world, const std::vector<nlohmann::json>
     // Trace events name sources by their object's path; look them up only when needed.
     std::multimap<std::string, platform::AudioSource*> byPath;
     bool indexed = false;
+    using engine::TraceEvent;
     for (const auto& e : events) {
-        const std::string name = e.value("event", "");
-        if (name.rfind("audio.", 0) != 0) continue;
+        const std::optional<TraceEvent> kind = engine::eventKindOf(e);
+        if (kind != TraceEvent::AudioPlay && kind != TraceEvent::AudioStop && kind != TraceEvent::AudioClip &&
+            kind != TraceEvent::AudioEnabled)
+            continue;
         if (!indexed) {
             world.tree().forEachRoot([&](const platform::Object& root) { collectSources(root, byPath); });
             indexed = true;
@@ -136,10 +140,10 @@ void AudioOutput::follow(engine::World& world, const std::vector<nlohmann::json>
         const auto [first, last] = byPath.equal_range(path);
         for (auto it = first; it != last; ++it) {
             platform::AudioSource* source = it->second;
-            if (name == "audio.play") {
+            if (kind == TraceEvent::AudioPlay) {
                 if (source->isPlaying()) start(*source);
-            } else if (name == "audio.stop" || name == "audio.clip" ||
-                       (name == "audio.enabled" && !source->enabled())) {
+            } else if (kind == TraceEvent::AudioStop || kind == TraceEvent::AudioClip ||
+                       (kind == TraceEvent::AudioEnabled && !source->enabled())) {
                 cut(source);
             }
         }

@@ -1,9 +1,12 @@
 // Window in the browser: the page's canvas with a WebGL2 context (OpenGL ES 3.0 to
-// SDL), in place of window.cpp in the emscripten build. The page sizes the canvas to
-// the screen in CSS pixels; SDL makes its backing store that many device pixels
-// (devicePixelRatio), which is the game's screen. Its events (the fingers, the mouse,
+// SDL), in place of window.cpp in the emscripten build. The page lays the canvas out
+// in CSS pixels (web/page/layout.js) and tells the game each new size; SDL makes its
+// backing store that many device pixels (devicePixelRatio), which is the game's
+// screen, or the game's lowered resolution where it asks for one (fitBackingStore). Its events (the fingers, the mouse,
 // the page hidden and shown) come through SDL's emscripten video as on the desktop.
 #include "desktop/window.h"
+
+#include <emscripten/html5.h>
 
 #include "desktop/gl_functions.h"
 
@@ -49,6 +52,22 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         return nullptr;
     }
     return made;
+}
+
+void Window::fitBackingStore(int gameWidth, int gameHeight) {
+    int cssWidth = 0, cssHeight = 0;
+    SDL_GetWindowSize(window_, &cssWidth, &cssHeight);
+    // The window's full pixels, counted as SDL counts them when it sizes the canvas.
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int fullWidth = int(cssWidth * ratio);
+    const int fullHeight = int(cssHeight * ratio);
+    const bool lowered = gameWidth > 0 && gameHeight > 0 && gameWidth < fullWidth && gameHeight < fullHeight;
+    const int width = lowered ? gameWidth : fullWidth;
+    const int height = lowered ? gameHeight : fullHeight;
+    int storeWidth = 0, storeHeight = 0;
+    emscripten_get_canvas_element_size("#canvas", &storeWidth, &storeHeight);
+    // A new size clears the canvas: only when it changes (a level of another scale, a turn).
+    if (storeWidth != width || storeHeight != height) emscripten_set_canvas_element_size("#canvas", width, height);
 }
 
 // The browser's animation frames pace the loop; there is no swap interval to ask.

@@ -51,11 +51,16 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, const World
     std::unique_ptr<GameWindow> made(new GameWindow());
     made->options_ = options;
     made->opened_ = Clock::now();
+    // SIGINT and SIGTERM are ours, as SIGHUP and SIGQUIT are: SDL would make a closed
+    // window of them, and the process must end by the signal once its save is written.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    made->stopSignals_ = std::make_unique<engine::StopSignals>();
     made->session_ = std::make_unique<SdlSession>();
     made->window_ = Window::open({options.windowWidth, options.windowHeight, options.offscreen, options.paced}, error);
     if (!made->window_) return nullptr;
     made->startRenderer();
-    made->world_ = makeWorld(made->window_->drawableWidth(), made->window_->drawableHeight());
+    const ScreenSize screen = gameScreenFor(made->window_->drawableWidth(), made->window_->drawableHeight());
+    made->world_ = makeWorld(screen.width, screen.height);
     made->pointer_ = std::make_unique<PointerInput>();
     made->haptics_ = std::make_unique<HapticCues>();
     if (!options.recordFile.empty()) made->recorder_ = std::make_unique<InputRecorder>(options.recordFile);
@@ -132,8 +137,17 @@ void GameWindow::pauseApplication(bool paused) {
     pauseToDeliver_ = paused;
 }
 
+void GameWindow::followWindowSize() {
+    const ScreenSize screen = gameScreenFor(window_->drawableWidth(), window_->drawableHeight());
+    world_->setScreen(screen.width, screen.height);
+}
+
 void GameWindow::handleWindowEvent(std::uint8_t event) {
     switch (event) {
+        // The window changed shape (resized by hand, a page turned): the game's screen
+        // follows mid-level, and with it the camera's fit, the interface's layout and
+        // its labels' sizes, all read from the screen each frame.
+        case SDL_WINDOWEVENT_SIZE_CHANGED: followWindowSize(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pointer_->releaseAll();
             pauseApplication(true);
@@ -173,6 +187,7 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
 #else
     const bool waiting = minimised_ && !pauseToDeliver_;
 #endif
+    if (engine::StopSignals::received() != 0) return std::nullopt;
     while (waiting ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) return std::nullopt;
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id())
@@ -206,6 +221,7 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
     if (!shownOnce_ && !hasPicture(*world_)) return Frame{true, secondsBetween(start, updated), 0};
     shownOnce_ = true;
     finishRenderer();
+    window_->fitBackingStore(world_->resolution().width, world_->resolution().height);
     renderer_->render(*world_, mapping());
     renderer_->present(options_.showHaptics ? haptics_->glowAt(now) : std::nullopt);
     if (options_.finishEachFrame) gl.Finish();  // llvmpipe draws when asked to finish

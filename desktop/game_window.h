@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "desktop/antialiasing.h"
+#include "engine/stop_signals.h"
 #include "engine/world.h"
 #include "platform/math.h"
 
@@ -75,7 +76,9 @@ public:
         double renderSeconds = 0;
     };
     // Reads the window's events, steps the world with the pointer (or the replayed
-    // input), plays its sounds and shows its picture. None once the window is closed.
+    // input), plays its sounds and shows its picture. None once the window is closed,
+    // or once a stop signal came (engine/stop_signals.h: the owner ends by it once the
+    // window and its world are gone).
     std::optional<Frame> frame(const InputReplay& replay = {});
 
     // Moves the mouse to this point of the game's screen (pixels from the bottom-left)
@@ -87,6 +90,8 @@ private:
     void pauseApplication(bool paused);
     void startSound();
     void handleWindowEvent(std::uint8_t event);
+    // The game's screen from the window's drawable size (gameScreenFor).
+    void followWindowSize();
     void startRenderer();
     void finishRenderer();
 
@@ -94,6 +99,9 @@ private:
         ~SdlSession();
     };
     Options options_;
+    // First made, last gone: a stop signal that comes while the world finishes its
+    // writes waits for them too.
+    std::unique_ptr<engine::StopSignals> stopSignals_;
     std::unique_ptr<SdlSession> session_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<AudioOutput> audio_;

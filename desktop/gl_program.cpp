@@ -19,19 +19,19 @@ std::string logOf(GLuint id, Getter get, LogReader read) {
     return log.data();
 }
 
-GLuint compile(GLenum kind, const char* preamble, const char* body, const char* name) {
+GLuint compile(GLenum kind, const char* preamble, const char* body) {
     const GLuint shader = gl.CreateShader(kind);
     const char* parts[] = {preamble, body};
     gl.ShaderSource(shader, 2, parts, nullptr);
     gl.CompileShader(shader);
+    return shader;
+}
+
+// Why a shader did not compile, or "" when it did.
+std::string compileFailure(GLuint shader) {
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_FALSE) {
-        const std::string log = logOf(shader, gl.GetShaderiv, gl.GetShaderInfoLog);
-        gl.DeleteShader(shader);
-        throw std::runtime_error(std::string("the ") + name + " shader does not compile: " + log);
-    }
-    return shader;
+    return ok == GL_FALSE ? logOf(shader, gl.GetShaderiv, gl.GetShaderInfoLog) : std::string();
 }
 
 ShaderDialect currentDialect() {
@@ -55,20 +55,31 @@ const char* shaderPreamble(ShaderDialect dialect) {
 GlProgram::GlProgram(const ShaderSource& source) {
     const char* preamble = shaderPreamble(currentDialect());
     const char* name = source.name;
-    const GLuint vertex = compile(GL_VERTEX_SHADER, preamble, source.vertex, name);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, preamble, source.fragment, name);
+    // Both shaders and the link are asked for before any answer: a browser's GL runs
+    // in another process, where each question waits for everything asked before it.
+    // Only a program that does not link is asked why.
+    const GLuint vertex = compile(GL_VERTEX_SHADER, preamble, source.vertex);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, preamble, source.fragment);
     id_ = gl.CreateProgram();
     gl.AttachShader(id_, vertex);
     gl.AttachShader(id_, fragment);
     gl.LinkProgram(id_);
-    gl.DeleteShader(vertex);
-    gl.DeleteShader(fragment);
     GLint ok = 0;
     gl.GetProgramiv(id_, GL_LINK_STATUS, &ok);
+    std::string failure;
     if (ok == GL_FALSE) {
-        const std::string log = logOf(id_, gl.GetProgramiv, gl.GetProgramInfoLog);
+        for (const GLuint shader : {vertex, fragment}) {
+            const std::string log = compileFailure(shader);
+            if (failure.empty() && !log.empty())
+                failure = std::string("the ") + name + " shader does not compile: " + log;
+        }
+        if (failure.empty()) failure = std::string("the ") + name + " shaders do not link: " + logOf(id_, gl.GetProgramiv, gl.GetProgramInfoLog);
+    }
+    gl.DeleteShader(vertex);
+    gl.DeleteShader(fragment);
+    if (!failure.empty()) {
         gl.DeleteProgram(id_);
-        throw std::runtime_error(std::string("the ") + name + " shaders do not link: " + log);
+        throw std::runtime_error(failure);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/trace_events.h"
+
 namespace desktop {
 
 namespace {
@@ -13,7 +15,8 @@ constexpr double LONGEST = 0.3;
 }  // namespace
 
 std::optional<HapticCues::Cue> HapticCues::cueFor(const nlohmann::json& event, double now) {
-    const std::string name = event.value("event", "");
+    using engine::TraceEvent;
+    const std::optional<TraceEvent> kind = engine::eventKindOf(event);
     Cue cue;
     cue.start = now;
     auto paint = [&cue](float r, float g, float b) {
@@ -21,17 +24,17 @@ std::optional<HapticCues::Cue> HapticCues::cueFor(const nlohmann::json& event, d
         cue.colour[1] = g;
         cue.colour[2] = b;
     };
-    if (name == "vibrate") {
+    if (kind == TraceEvent::Vibrate) {
         cue.seconds = std::clamp(double(event.value("milliseconds", 0L)) / 1000.0, SHORTEST, LONGEST);
         paint(1.0f, 0.93f, 0.78f);
-    } else if (name == "vibrate.pattern") {
+    } else if (kind == TraceEvent::VibratePattern) {
         long total = 0;
         if (event.contains("durations") && event["durations"].is_array())
             for (const auto& d : event["durations"])
                 if (d.is_number_integer()) total += d.get<long>();
         cue.seconds = std::clamp(double(total) / 1000.0, SHORTEST, LONGEST);
         paint(1.0f, 0.93f, 0.78f);
-    } else if (name == "haptic") {
+    } else if (kind == TraceEvent::Haptic) {
         const std::string type = event.value("type", "");
         if (type == "Success") {
             cue.seconds = 0.25;

@@ -148,7 +148,7 @@ void InterfaceRenderer::findCanvases(const platform::Object& object) {
 
 void InterfaceRenderer::walk(engine::World& world, int width, int height) {
     screen_ = {0, 0, width, height};
-    canvasScale_ = platform::Canvas::scaleFor(width, height);
+    canvasScale_ = platform::Canvas::currentScale();
     world.tree().forEachRoot([&](const platform::Object& root) { findCanvases(root); });
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <span>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -255,22 +256,59 @@ void SceneRenderer::drawMeshPart(const Blended& b, bool cullInside) {
     gl.DrawArrays(GL_TRIANGLES, part.first, part.count);
 }
 
+namespace {
+
+// Each shape's outline as triangles, in units of the particle's size, centred on it.
+std::span<const glm::vec2> outlineOf(platform::ParticleShape shape) {
+    static const glm::vec2 square[] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
+                                       {-0.5f, -0.5f}, {0.5f, 0.5f},  {-0.5f, 0.5f}};
+    static const glm::vec2 strip[] = {{-0.75f, -0.25f}, {0.75f, -0.25f}, {0.75f, 0.25f},
+                                      {-0.75f, -0.25f}, {0.75f, 0.25f},  {-0.75f, 0.25f}};
+    static const glm::vec2 triangle[] = {{0.0f, 0.6f}, {-0.58f, -0.4f}, {0.58f, -0.4f}};
+    static const auto disc = [] {
+        std::array<glm::vec2, 18> corners{};
+        for (int k = 0; k < 6; ++k) {
+            const float a = 1.04719755f * float(k), b = 1.04719755f * float(k + 1);
+            corners[std::size_t(k) * 3] = {0.0f, 0.0f};
+            corners[std::size_t(k) * 3 + 1] = {0.55f * std::cos(a), 0.55f * std::sin(a)};
+            corners[std::size_t(k) * 3 + 2] = {0.55f * std::cos(b), 0.55f * std::sin(b)};
+        }
+        return corners;
+    }();
+    switch (shape) {
+        case platform::ParticleShape::Strip: return strip;
+        case platform::ParticleShape::Triangle: return triangle;
+        case platform::ParticleShape::Disc: return disc;
+        case platform::ParticleShape::Square: break;
+    }
+    return square;
+}
+
+// A piece thrown toward the camera is drawn no larger than this share of its distance
+// (about a fortieth of the picture's height), so it never hides the job behind it.
+constexpr float LARGEST_PIECE = 0.03f;
+
+}  // namespace
+
 void SceneRenderer::drawParticles(const std::vector<const platform::ParticleSystem*>& systems) {
     std::vector<float> vertices;
     for (const auto* system : systems) {
         const auto& s = system->settings;
-        const glm::vec3 right = cameraRight_ * (s.size * 0.5f);
-        const glm::vec3 up = cameraUp_ * (s.size * 0.5f);
         for (const auto& p : system->particles()) {
             // The last third of a particle's life fades it out rather than popping it.
             const float left = s.lifetime > 0.0f ? (s.lifetime - p.age) / (s.lifetime / 3.0f) : 1.0f;
-            const float alpha = s.color[3] * std::clamp(left, 0.0f, 1.0f);
+            const float* colour = p.colour < s.colors.size() ? s.colors[p.colour].data() : s.color;
+            const float alpha = colour[3] * std::clamp(left, 0.0f, 1.0f);
             const glm::vec3 c = vec(p.position);
-            const glm::vec3 corners[6] = {c - right - up, c + right - up, c + right + up,
-                                          c - right - up, c + right + up, c - right + up};
-            for (const auto& corner : corners)
-                vertices.insert(vertices.end(),
-                                {corner.x, corner.y, corner.z, s.color[0], s.color[1], s.color[2], alpha});
+            const float depth = glm::dot(c - cameraPosition_, cameraForward_);
+            const float size = std::min(p.size, std::max(0.0f, depth) * LARGEST_PIECE);
+            const float angle = 6.28318530718f * (p.turn + p.spin * p.age);
+            const glm::vec3 across = (cameraRight_ * std::cos(angle) + cameraUp_ * std::sin(angle)) * size;
+            const glm::vec3 along = (cameraUp_ * std::cos(angle) - cameraRight_ * std::sin(angle)) * size;
+            for (const glm::vec2& corner : outlineOf(p.shape)) {
+                const glm::vec3 at = c + across * corner.x + along * corner.y;
+                vertices.insert(vertices.end(), {at.x, at.y, at.z, colour[0], colour[1], colour[2], alpha});
+            }
         }
     }
     if (vertices.empty()) return;

@@ -5,6 +5,13 @@
 
 namespace desktop {
 
+ScreenSize gameScreenFor(int drawableWidth, int drawableHeight) {
+    const int height = std::max(1, drawableHeight);
+    const int column = std::max(1, int(std::lround(double(height) * WIDEST_SCREEN_ASPECT)));
+    const int width = std::max(1, drawableWidth);
+    return {width > column + 1 ? column : width, height};
+}
+
 PixelRect ViewMapping::letterbox() const {
     const double scale = std::min(double(drawableWidth) / gameWidth, double(drawableHeight) / gameHeight);
     const int width = std::max(1, int(std::lround(gameWidth * scale)));

@@ -19,6 +19,18 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// The game's screen for a window's drawable surface: all of it, up to the widest shape
+// the scenes are made for (a 4:3 tablet held upright); a wider window shows the game
+// as a centred column of that shape, never a stretched or cut picture. A surface at
+// most a pixel wider than that shape (a page's size rounded to device pixels) is taken whole.
+inline constexpr float WIDEST_SCREEN_ASPECT = 3.0f / 4.0f;
+struct ScreenSize {
+    int width = 1;
+    int height = 1;
+    bool operator==(const ScreenSize&) const = default;
+};
+ScreenSize gameScreenFor(int drawableWidth, int drawableHeight);
+
 struct ViewMapping {
     // The window in the units its events use (points; pixels unless the display is
     // scaled), its drawable surface in pixels, and the game's render resolution.

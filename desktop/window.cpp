@@ -6,6 +6,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "desktop/gl_functions.h"
 
@@ -164,7 +167,13 @@ int Window::drawableHeight() const {
 ViewMapping Window::mapping(int gameWidth, int gameHeight) const {
     ViewMapping m;
     SDL_GetWindowSize(window_, &m.windowWidth, &m.windowHeight);
+#ifdef __EMSCRIPTEN__
+    // The canvas's backing store as it is, which may be the game's lowered resolution
+    // (fitBackingStore); SDL reports the window's full pixels.
+    emscripten_get_canvas_element_size("#canvas", &m.drawableWidth, &m.drawableHeight);
+#else
     SDL_GL_GetDrawableSize(window_, &m.drawableWidth, &m.drawableHeight);
+#endif
     m.gameWidth = gameWidth > 0 ? gameWidth : 1;
     m.gameHeight = gameHeight > 0 ? gameHeight : 1;
     if (m.windowWidth < 1) m.windowWidth = 1;
@@ -173,6 +182,8 @@ ViewMapping Window::mapping(int gameWidth, int gameHeight) const {
 }
 
 #ifndef __EMSCRIPTEN__
+void Window::fitBackingStore(int, int) {}
+
 bool Window::vsyncPacesSixty() const {
     if (SDL_GL_GetSwapInterval() != 1) return false;
     SDL_DisplayMode mode{};

@@ -39,9 +39,16 @@ public:
     std::uint32_t id() const { return SDL_GetWindowID(window_); }
     // The window's sizes with the game's resolution, as input and presenting need.
     ViewMapping mapping(int gameWidth, int gameHeight) const;
+    // The window's full size in pixels (in the browser: the canvas's CSS size at the
+    // device's pixel ratio, whatever its backing store holds now).
     int drawableWidth() const;
     int drawableHeight() const;
     void swap() { SDL_GL_SwapWindow(window_); }
+    // In the browser, the canvas's backing store takes the game's resolution when the
+    // game renders below the window's pixels (a phone's lowered resolution), and the
+    // browser's compositor scales it up, instead of one more full-screen pass of ours;
+    // otherwise it is the window's full pixel size. A desktop window's surface is its own.
+    void fitBackingStore(int gameWidth, int gameHeight);
     // The context is current on one thread at a time: the one that made it, or the
     // one it is handed to (released on one thread, made current on the other).
     bool makeCurrent() const { return SDL_GL_MakeCurrent(window_, context_) == 0; }

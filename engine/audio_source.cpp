@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-void traceAudio(const AudioSource& source, std::string_view event, nlohmann::json fields = nlohmann::json::object()) {
+void traceAudio(const AudioSource& source, engine::TraceEvent event, nlohmann::json fields = nlohmann::json::object()) {
     auto& world = engine::World::current();
     if (!engine::ObjectTree::live(source.object())) return;
     fields["object"] = engine::ObjectTree::pathOf(source.object());
@@ -20,19 +20,19 @@ void traceAudio(const AudioSource& source, std::string_view event, nlohmann::jso
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
     playing_ = false;
-    traceAudio(*this, "audio.clip", {{"clip", clip_ ? nlohmann::json(clip_->path()) : nlohmann::json()}});
+    traceAudio(*this, engine::TraceEvent::AudioClip, {{"clip", clip_ ? nlohmann::json(clip_->path()) : nlohmann::json()}});
 }
 
 void AudioSource::play() {
     if (!enabled() || !object().activeInHierarchy()) return;
     playing_ = clip_ != nullptr;
     startedAt_ = engine::World::current().time();
-    traceAudio(*this, "audio.play", {{"clip", clip_ ? nlohmann::json(clip_->path()) : nlohmann::json()}});
+    traceAudio(*this, engine::TraceEvent::AudioPlay, {{"clip", clip_ ? nlohmann::json(clip_->path()) : nlohmann::json()}});
 }
 
 void AudioSource::stop() {
     playing_ = false;
-    traceAudio(*this, "audio.stop");
+    traceAudio(*this, engine::TraceEvent::AudioStop);
 }
 
 bool AudioSource::isPlaying() const {
@@ -44,7 +44,7 @@ void AudioSource::setEnabled(bool enabled) {
     if (enabled == this->enabled()) return;
     Component::setEnabled(enabled);
     if (!enabled) playing_ = false;
-    traceAudio(*this, "audio.enabled", {{"enabled", enabled}});
+    traceAudio(*this, engine::TraceEvent::AudioEnabled, {{"enabled", enabled}});
 }
 
 std::unique_ptr<Component> AudioSource::copy() const {

@@ -95,7 +95,7 @@ void setDurableFileCallsForTesting(const DurableFileCalls* replacement) {
     calls = replacement ? replacement : &SYSTEM_CALLS;
 }
 
-std::string writeFileDurably(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::string writeFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, Flush flush) {
     const UnderWay underWay;
     const std::string temporary =
         path + TEMPORARY_MARK + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter.fetch_add(1));
@@ -110,7 +110,8 @@ std::string writeFileDurably(const std::string& path, std::span<const std::uint8
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
         error = reason("cannot give the old file's permissions to", temporary, errno);
     if (error.empty()) error = writeAll(fd, bytes, temporary);
-    if (error.empty() && calls->fsync(fd) != 0) error = reason("cannot flush", temporary, errno);
+    if (error.empty() && flush == Flush::Synced && calls->fsync(fd) != 0)
+        error = reason("cannot flush", temporary, errno);
     // close runs whatever happened above, and its own failure counts: on some file
     // systems it is where a delayed write error shows up.
     if (calls->close(fd) != 0 && error.empty()) error = reason("cannot close", temporary, errno);
@@ -121,6 +122,7 @@ std::string writeFileDurably(const std::string& path, std::span<const std::uint8
         return error;
     }
 
+    if (flush == Flush::Unsynced) return {};
     error = syncDirectory(directoryOf(path));
     if (!error.empty()) return path + " is written, but " + error;
     return {};

@@ -25,7 +25,12 @@ namespace engine {
 // Until the rename, any failure removes the temporary and leaves the old file as it was; a failure to flush the
 // directory after the rename is still reported, though `path` then already holds the
 // new bytes.
-std::string writeFileDurably(const std::string& path, std::span<const std::uint8_t> bytes);
+// Unsynced leaves out both flushes: for a scratch folder the run made itself and
+// removes at its end, where a power cut loses nothing anyone keeps. The rename still
+// makes the new file whole or absent to a reader.
+enum class Flush { Synced, Unsynced };
+std::string writeFileDurably(const std::string& path, std::span<const std::uint8_t> bytes,
+                             Flush flush = Flush::Synced);
 
 // Renames `from` to `to` unless `to` exists (used to keep a damaged save aside for a
 // bug report). Returns empty on success, otherwise the reason.

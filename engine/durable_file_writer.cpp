@@ -7,7 +7,7 @@
 
 namespace engine {
 
-DurableFileWriter::DurableFileWriter() : worker_([this] { work(); }) {}
+DurableFileWriter::DurableFileWriter(Flush flush) : flush_(flush), worker_([this] { work(); }) {}
 
 DurableFileWriter::~DurableFileWriter() {
     {
@@ -51,7 +51,7 @@ void DurableFileWriter::work() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        std::string error = writeFileDurably(next.path, next.bytes);
+        std::string error = writeFileDurably(next.path, next.bytes, flush_);
         lock.lock();
         busy_ = false;
         finished_.push_back({std::move(next.path), next.bytes.size(), std::move(error), false});

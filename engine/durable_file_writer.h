@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/durable_file.h"
+
 namespace engine {
 
 class DurableFileWriter {
@@ -30,7 +32,8 @@ public:
         bool superseded = false;  // newer bytes of the same file took its place unwritten
     };
 
-    DurableFileWriter();
+    // Each write flushed as `flush` says (durable_file.h).
+    explicit DurableFileWriter(Flush flush = Flush::Synced);
     ~DurableFileWriter();
     DurableFileWriter(const DurableFileWriter&) = delete;
     DurableFileWriter& operator=(const DurableFileWriter&) = delete;
@@ -48,6 +51,7 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     void work();
+    const Flush flush_;
 
     std::mutex mutex_;
     std::condition_variable wake_;  // the worker: work to do, or stop

@@ -24,7 +24,7 @@ void Object::setActive(bool active) {
     activeSelf_ = active;
     if (!live_) return;
     auto& world = engine::World::current();
-    world.trace().add(active ? "object.shown" : "object.hidden", {{"object", engine::ObjectTree::pathOf(*this)}});
+    world.trace().add(active ? engine::TraceEvent::ObjectShown : engine::TraceEvent::ObjectHidden, {{"object", engine::ObjectTree::pathOf(*this)}});
     if (!wasActive && activeInHierarchy()) world.tree().activated(*this);
 }
 

@@ -97,7 +97,7 @@ Object* ObjectTree::find(std::string_view nameOrPath) const {
     for (const auto& r : keptRoots_) visit(*r);
     // A script's lookup that finds nothing is a fault of the scene content; the content
     // check reads these.
-    if (found == nullptr) world_.trace().add("lookup.missed", {{"query", nameOrPath}});
+    if (found == nullptr) world_.trace().add(TraceEvent::LookupMissed, {{"query", nameOrPath}});
     return found;
 }
 
@@ -122,7 +122,7 @@ void ObjectTree::destroyLater(Object& object) {
     };
     Mark::run(object);
     pendingDestroys_.emplace_back(&object);
-    world_.trace().add("object.destroyed", {{"object", pathOf(object)}});
+    world_.trace().add(TraceEvent::ObjectDestroyed, {{"object", pathOf(object)}});
 }
 
 void ObjectTree::flushDestroys() {
@@ -333,7 +333,7 @@ Object& ObjectTree::copy(const Object& original, Object* parent) {
     } else {
         addRoot(std::move(made), true);
     }
-    world_.trace().add("object.copied", {{"object", pathOf(ref)}});
+    world_.trace().add(TraceEvent::ObjectCopied, {{"object", pathOf(ref)}});
     return ref;
 }
 

@@ -53,7 +53,7 @@ const std::string& currentSceneName() { return world().sceneName(); }
 // Resources.
 std::shared_ptr<const Resource> loadResource(std::string_view path) {
     auto resource = world().resources().load(path);
-    if (!resource) world().trace().add("resource.missing", {{"path", path}});
+    if (!resource) world().trace().add(engine::TraceEvent::ResourceMissing, {{"path", path}});
     return resource;
 }
 
@@ -63,7 +63,7 @@ Object* spawn(const Prefab& prefab) {
     engine::SceneLoader loader(world().scripts(), world().resources());
     auto root = loader.instantiate(tree->tree(), "prefab " + prefab.path());
     Object& made = world().tree().addRoot(std::move(root), true);
-    world().trace().add("object.spawned", {{"object", made.name()}, {"prefab", prefab.path()}});
+    world().trace().add(engine::TraceEvent::ObjectSpawned, {{"object", made.name()}, {"prefab", prefab.path()}});
     return &made;
 }
 
@@ -73,18 +73,20 @@ int screenWidth() { return world().resolution().width; }
 int screenHeight() { return world().resolution().height; }
 Resolution currentResolution() { return world().resolution(); }
 void setResolution(int width, int height, bool fullScreen) { world().setResolution(width, height, fullScreen); }
+Resolution nativeScreen() { return world().nativeScreen(); }
+SafeArea safeArea() { return world().safeArea(); }
 void setTargetFrameRate(int framesPerSecond) { world().setTargetFrameRate(framesPerSecond); }
 float frameTime() { return engine::World::FRAME_SECONDS; }
 double timeSinceStart() { return world().time(); }
 
-void vibrate(long milliseconds) { world().trace().add("vibrate", {{"milliseconds", milliseconds}}); }
+void vibrate(long milliseconds) { world().trace().add(engine::TraceEvent::Vibrate, {{"milliseconds", milliseconds}}); }
 
 void vibratePattern(std::span<const long> durations, int repeatIndex) {
-    world().trace().add("vibrate.pattern", {{"durations", std::vector<long>(durations.begin(), durations.end())},
+    world().trace().add(engine::TraceEvent::VibratePattern, {{"durations", std::vector<long>(durations.begin(), durations.end())},
                                             {"repeat", repeatIndex}});
 }
 
-void hapticFeedback(HapticFeedback type) { world().trace().add("haptic", {{"type", hapticName(type)}}); }
+void hapticFeedback(HapticFeedback type) { world().trace().add(engine::TraceEvent::Haptic, {{"type", hapticName(type)}}); }
 
 // SDK stand-ins.
 namespace social {
@@ -120,7 +122,7 @@ FileContents readFile(const std::string& path) {
         case engine::ReadOutcome::Unusable: contents.outcome = FileContents::Outcome::Unusable; break;
         case engine::ReadOutcome::Failed:
             contents.outcome = FileContents::Outcome::Failed;
-            world().trace().add("file.readFailed", {{"path", path}, {"reason", contents.error}});
+            world().trace().add(engine::TraceEvent::FileReadFailed, {{"path", path}, {"reason", contents.error}});
             break;
     }
     return contents;
@@ -128,7 +130,7 @@ FileContents readFile(const std::string& path) {
 
 void removeStaleTemporaries(const std::string& path) {
     for (const std::string& name : engine::removeStaleTemporaries(path))
-        world().trace().add("file.staleTemporaryRemoved", {{"path", path}, {"name", name}});
+        world().trace().add(engine::TraceEvent::FileStaleTemporaryRemoved, {{"path", path}, {"name", name}});
 }
 
 std::string writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -136,8 +138,9 @@ std::string writeFile(const std::string& path, std::span<const std::uint8_t> byt
 }
 
 std::string moveFileAside(const std::string& from, const std::string& to) {
+    if (const std::string& refused = world().settings().writesRefused; !refused.empty()) return refused;
     std::string error = engine::moveFileAside(from, to);
-    if (error.empty()) world().trace().add("file.movedAside", {{"from", from}, {"to", to}});
+    if (error.empty()) world().trace().add(engine::TraceEvent::FileMovedAside, {{"from", from}, {"to", to}});
     return error;
 }
 

@@ -31,7 +31,7 @@ void PressSystem::press(platform::Vector2 screenPoint) {
         if (auto hit = test(screenPoint); hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
     if (!nearest) return;
     platform::Object& object = *nearest->object;
-    world_.trace().add("press", {{"object", ObjectTree::pathOf(object)}});
+    world_.trace().add(TraceEvent::Press, {{"object", ObjectTree::pathOf(object)}});
     // By index: a script may add components while it handles the press.
     for (std::size_t i = 0; i < object.componentCount(); ++i)
         if (auto* script = dynamic_cast<platform::Behaviour*>(&object.component(i)))

@@ -44,10 +44,24 @@ std::string Trace::closeFile() {
     return fileError_;
 }
 
-void Trace::add(std::string_view event, nlohmann::json fields) {
+std::optional<TraceEvent> eventKind(std::string_view name) {
+#define CHORECHAMP_TRACE_EVENT_MATCH(kind, text) \
+    if (name == text) return TraceEvent::kind;
+    CHORECHAMP_TRACE_EVENTS(CHORECHAMP_TRACE_EVENT_MATCH)
+#undef CHORECHAMP_TRACE_EVENT_MATCH
+    return std::nullopt;
+}
+
+std::optional<TraceEvent> eventKindOf(const nlohmann::json& event) {
+    const auto name = event.find("event");
+    if (name == event.end() || !name->is_string()) return std::nullopt;
+    return eventKind(name->get_ref<const std::string&>());
+}
+
+void Trace::add(TraceEvent event, nlohmann::json fields) {
     nlohmann::json line = nlohmann::json::object();
     line["frame"] = frame_;
-    line["event"] = event;
+    line["event"] = eventName(event);
     for (auto& [key, value] : fields.items()) line[key] = std::move(value);
     if (file_ != nullptr && fileError_.empty()) {
         const std::string text = line.dump() + "\n";
@@ -56,6 +70,8 @@ void Trace::add(std::string_view event, nlohmann::json fields) {
     }
     if (keepInMemory_) events_.push_back(std::move(line));
 }
+
+std::vector<nlohmann::json> Trace::named(TraceEvent event) const { return named(eventName(event)); }
 
 std::vector<nlohmann::json> Trace::named(std::string_view event) const {
     std::vector<nlohmann::json> found;

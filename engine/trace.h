@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/trace_events.h"
+
 namespace engine {
 
 class Trace {
@@ -32,11 +34,12 @@ public:
     static bool writeFailed();
 
     void setFrame(long frame) { frame_ = frame; }
-    // fields holds the event's own members; "frame" and "event" are added.
-    void add(std::string_view event, nlohmann::json fields = nlohmann::json::object());
+    // fields holds the event's own members; "frame" and "event" (the kind's name) are added.
+    void add(TraceEvent event, nlohmann::json fields = nlohmann::json::object());
 
     const std::vector<nlohmann::json>& events() const { return events_; }
-    // The events of one kind, in order.
+    // The events of one kind, in order; by name for a reader of trace lines (the tests).
+    std::vector<nlohmann::json> named(TraceEvent event) const;
     std::vector<nlohmann::json> named(std::string_view event) const;
     // Keeps memory flat in long runs: events are dropped from memory (not from the file).
     void setKeepInMemory(bool keep) { keepInMemory_ = keep; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -37,7 +39,7 @@ World::World(WorldSettings settings, const platform::ScriptRegistry& scripts)
     if (settings_.sdkLogPath.empty() && !settings_.dataDirectory.empty())
         settings_.sdkLogPath = settings_.dataDirectory + "/sdk-calls.jsonl";
     pendingScene_ = settings_.firstScene;
-    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>();
+    if (settings_.writeInBackground) writer_ = std::make_unique<DurableFileWriter>(flushMode());
     installModules(*this);
 }
 
@@ -109,7 +111,7 @@ void World::switchScene() {
     for (auto* s : systems_) s->sceneChanged();
     for (auto& r : roots) tree_.addRoot(std::move(r), false);
     sceneName_ = name;
-    trace_.add("scene.loaded", {{"scene", name}});
+    trace_.add(TraceEvent::SceneLoaded, {{"scene", name}});
     tree_.createAndStartScene();
 }
 
@@ -168,31 +170,72 @@ void World::finishSocialInitialise() {
     if (socialInitialising_ && frame_ >= socialReadyFrame_) {
         socialInitialising_ = false;
         socialInitialised_ = true;
-        trace_.add("sdk", {{"sdk", "social"}, {"call", "initialised"}});
+        trace_.add(TraceEvent::Sdk, {{"sdk", "social"}, {"call", "initialised"}});
         if (auto callback = std::move(socialCallback_)) callback();
     }
 }
 
 void World::deliverApplicationPause(bool paused) {
-    trace_.add("application.pause", {{"paused", paused}});
+    trace_.add(TraceEvent::ApplicationPause, {{"paused", paused}});
     tree_.collectBehaviours(updateList_);
     for (platform::Behaviour* script : updateList_)
         if (ObjectTree::runsCallbacks(*script)) script->onApplicationPause(paused);
 }
 
 void World::requestScene(std::string name) {
-    trace_.add("scene.requested", {{"scene", name}});
+    trace_.add(TraceEvent::SceneRequested, {{"scene", name}});
     pendingScene_ = std::move(name);
 }
 
 void World::setResolution(int width, int height, bool fullScreen) {
-    resolution_ = {width, height};
-    trace_.add("resolution.requested", {{"width", width}, {"height", height}, {"fullScreen", fullScreen}});
+    resolution_ = resolutionAsked_ = {width, height};
+    requestedFor_ = nativeScreen();
+    requested_ = true;
+    trace_.add(TraceEvent::ResolutionRequested, {{"width", width}, {"height", height}, {"fullScreen", fullScreen}});
+}
+
+void World::setScreen(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const platform::Resolution before = nativeScreen();
+    if (before.width == width && before.height == height) return;
+    settings_.screenWidth = width;
+    settings_.screenHeight = height;
+    // A resolution the game asked for (a phone's 70 %) stays at its fraction of the
+    // screen it was asked on, so that turning there and back gives it back exactly.
+    if (requested_ && requestedFor_.width > 0 && requestedFor_.height > 0) {
+        auto scaled = [](int size, int part, int whole) { return std::max(1, int(std::int64_t(size) * part / whole)); };
+        const platform::Resolution asked = resolutionAsked_;
+        resolution_ = {scaled(width, asked.width, requestedFor_.width), scaled(height, asked.height, requestedFor_.height)};
+    } else {
+        resolution_ = {width, height};
+    }
+    trace_.add(TraceEvent::ScreenChanged, {{"width", width},
+                                  {"height", height},
+                                  {"resolutionWidth", resolution_.width},
+                                  {"resolutionHeight", resolution_.height}});
+}
+
+void World::setScreenInsets(const ScreenInsets& insets) {
+    auto fraction = [](float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 0.45f) : 0.0f; };
+    const ScreenInsets kept{fraction(insets.left), fraction(insets.right), fraction(insets.top),
+                            fraction(insets.bottom)};
+    if (kept == insets_) return;
+    insets_ = kept;
+    trace_.add(TraceEvent::ScreenInsets,
+               {{"left", kept.left}, {"right", kept.right}, {"top", kept.top}, {"bottom", kept.bottom}});
+}
+
+platform::SafeArea World::safeArea() const {
+    const float w = float(resolution_.width);
+    const float h = float(resolution_.height);
+    return {w * insets_.left, h * insets_.bottom, w * (1.0f - insets_.left - insets_.right),
+            h * (1.0f - insets_.top - insets_.bottom)};
 }
 
 void World::setTargetFrameRate(int fps) {
     targetFrameRate_ = fps;
-    trace_.add("frameRate.set", {{"fps", fps}});
+    trace_.add(TraceEvent::FrameRateSet, {{"fps", fps}});
 }
 
 void World::logSdkCall(nlohmann::json call) {
@@ -205,7 +248,7 @@ void World::logSdkCall(nlohmann::json call) {
             reportProblem("the SDK calls are no longer logged: " + error);
         }
     }
-    trace_.add("sdk", std::move(call));
+    trace_.add(TraceEvent::Sdk, std::move(call));
 }
 
 void World::socialInitialise(std::function<void()> onInitialised) {
@@ -231,16 +274,20 @@ void World::analyticsProgression(platform::analytics::ProgressionStatus status, 
 }
 
 std::string World::writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (!settings_.writesRefused.empty()) {
+        trace_.add(TraceEvent::FileWriteRefused, {{"path", path}, {"reason", settings_.writesRefused}});
+        return settings_.writesRefused;
+    }
     if (writer_) {
-        trace_.add("file.writeRequested", {{"path", path}, {"bytes", bytes.size()}});
+        trace_.add(TraceEvent::FileWriteRequested, {{"path", path}, {"bytes", bytes.size()}});
         writer_->write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return {};
     }
-    std::string error = writeFileDurably(path, bytes);
+    std::string error = writeFileDurably(path, bytes, flushMode());
     if (error.empty())
-        trace_.add("file.written", {{"path", path}, {"bytes", bytes.size()}});
+        trace_.add(TraceEvent::FileWritten, {{"path", path}, {"bytes", bytes.size()}});
     else
-        trace_.add("file.writeFailed", {{"path", path}, {"reason", error}});
+        trace_.add(TraceEvent::FileWriteFailed, {{"path", path}, {"reason", error}});
     return error;
 }
 
@@ -253,18 +300,18 @@ void World::finishWrites() {
 void World::traceFinishedWrites() {
     for (const auto& done : writer_->takeFinished()) {
         if (done.superseded) {
-            trace_.add("file.writeSuperseded", {{"path", done.path}, {"bytes", done.bytes}});
+            trace_.add(TraceEvent::FileWriteSuperseded, {{"path", done.path}, {"bytes", done.bytes}});
         } else if (done.error.empty()) {
-            trace_.add("file.written", {{"path", done.path}, {"bytes", done.bytes}});
+            trace_.add(TraceEvent::FileWritten, {{"path", done.path}, {"bytes", done.bytes}});
         } else {
-            trace_.add("file.writeFailed", {{"path", done.path}, {"reason", done.error}});
+            trace_.add(TraceEvent::FileWriteFailed, {{"path", done.path}, {"reason", done.error}});
             reportProblem("the game could not be saved to " + done.path + ": " + done.error);
         }
     }
 }
 
 void World::reportProblem(const std::string& message) {
-    trace_.add("problem", {{"message", message}});
+    trace_.add(TraceEvent::Problem, {{"message", message}});
     std::cerr << "chorechamp: " << message << "\n";
 }
 

@@ -33,6 +33,7 @@
 #include "engine/trace.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/player_view.h"
 #include "platform/routine.h"
 #include "platform/script_registry.h"
 #include "platform/sdk.h"
@@ -55,14 +56,17 @@ struct WorldSettings {
     // Durable writes (the save file) on a writer thread, so that no frame waits for the
     // disk; off, each write is done before writeFile returns (what tests read at once).
     bool writeInBackground = false;
+    // Not empty: another process owns the save, and this world writes and moves no file
+    // (writeFile and moveFileAside answer with this reason); it plays on without saving.
+    std::string writesRefused;
+    // Off: the data directory is a scratch folder the run made and removes at its end,
+    // and its writes skip the flushes to disk (engine/durable_file.h). A player's
+    // folder, or one given with --data-dir, is always flushed.
+    bool flushWrites = true;
 };
 
-// The pointer state of one frame, as a phone or a mouse gives it.
-struct InputFrame {
-    std::vector<platform::Touch> touches;
-    bool primaryButtonHeld = false;
-    platform::Vector2 pointer;  // mouse position; the first touch overrides it
-};
+// The pointer state of one frame, as a phone, a mouse or an autoplayer gives it.
+using InputFrame = platform::PlayerInput;
 
 // Engine parts that take part in the frame (physics, interface, animation, render).
 class WorldSystem {
@@ -133,6 +137,24 @@ public:
     const std::string& operatingSystem() const { return settings_.operatingSystem; }
     platform::Resolution resolution() const { return resolution_; }
     void setResolution(int width, int height, bool fullScreen);
+    // The display's size, as the front end last told it (at first the settings' size).
+    platform::Resolution nativeScreen() const { return {settings_.screenWidth, settings_.screenHeight}; }
+    // The window or page changed shape: a new native screen size, and the resolution
+    // with it (a lowered resolution keeps its scale). Traced as "screen.changed" when
+    // anything changed; scripts read the new sizes from their next frame on.
+    void setScreen(int width, int height);
+    // Screen edges covered by notches and rounded corners, as fractions of the screen's
+    // width (left, right) and height (top, bottom); what safeArea() leaves out.
+    struct ScreenInsets {
+        float left = 0;
+        float right = 0;
+        float top = 0;
+        float bottom = 0;
+        bool operator==(const ScreenInsets&) const = default;
+    };
+    void setScreenInsets(const ScreenInsets& insets);
+    const ScreenInsets& screenInsets() const { return insets_; }
+    platform::SafeArea safeArea() const;
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps);
 
@@ -145,7 +167,8 @@ public:
 
     void reportProblem(const std::string& message);
 
-    // A durable write of the whole file. At once: empty or the reason, traced as
+    // A durable write of the whole file; refused (traced as "file.writeRefused") while
+    // settings().writesRefused says why. At once: empty or the reason, traced as
     // "file.written" or "file.writeFailed". In the background: traced as
     // "file.writeRequested" now and, at the start of a later frame (or in finishWrites),
     // as "file.written", "file.writeSuperseded" (newer bytes took its place) or
@@ -157,6 +180,7 @@ public:
 
 private:
     void traceFinishedWrites();
+    Flush flushMode() const { return settings_.flushWrites ? Flush::Synced : Flush::Unsynced; }
     void switchScene();
     void runFrameUpdates();
     void resumeRoutines();
@@ -197,6 +221,11 @@ private:
     std::vector<platform::Behaviour*> updateList_;
 
     platform::Resolution resolution_;
+    // The resolution the game last asked for, and the screen it asked on.
+    bool requested_ = false;
+    platform::Resolution resolutionAsked_;
+    platform::Resolution requestedFor_;
+    ScreenInsets insets_;
     int targetFrameRate_ = -1;
 
     bool socialInitialising_ = false;

@@ -68,13 +68,31 @@ void HUD::onCreate() {
 }
 
 void HUD::applyTabletLayout() {
+    // The six groups are found once, while the menu shows them all; a later change of
+    // the screen's shape moves them even while hidden.
+    layoutGroups.clear();
+    for (const auto& [name, position] : TABLET_POSITIONS)
+        if (auto* rect = componentAt<platform::RectTransform>(name))
+            layoutGroups.push_back({rect, rect->anchoredPosition(), position});
+    layOutForScreen();
+}
+
+void HUD::layOutForScreen() {
     const platform::Resolution screen = platform::currentResolution();
+    laidOutFor = screen;
     const float ratio = static_cast<float>(screen.height) / static_cast<float>(screen.width);
     // A ratio that is not a number fails the test and counts as a phone.
-    if (!(ratio <= 1.4f) || contains(platform::operatingSystem(), "Windows")) return;
-    for (const auto& [name, position] : TABLET_POSITIONS)
-        if (auto* rect = componentAt<platform::RectTransform>(name)) rect->setAnchoredPosition(position);
-    tablet = true;
+    const bool tabletShape = ratio <= 1.4f && !contains(platform::operatingSystem(), "Windows");
+    // A phone's layout is the scene's own: only a screen that was a tablet's needs it back.
+    if (!tabletShape && !tablet) return;
+    for (const LayoutGroup& group : layoutGroups)
+        if (group.rect) group.rect->setAnchoredPosition(tabletShape ? group.tabletPosition : group.scenePosition);
+    tablet = tabletShape;
+}
+
+void HUD::followScreen() {
+    const platform::Resolution screen = platform::currentResolution();
+    if (screen.width != laidOutFor.width || screen.height != laidOutFor.height) layOutForScreen();
 }
 
 void HUD::wireButtons() {
@@ -110,6 +128,7 @@ void HUD::wireButtons() {
         b->addClickAction(tapSound);
         buttonDict.try_emplace(name, b);
     }
+    wireSettingsPanel(tapSound);
 }
 
 void HUD::onSceneStart() {
@@ -132,6 +151,7 @@ void HUD::onSceneStart() {
             setActive(pick.get(), false);
         }
     }
+    showJobStrip(level);
     slider = componentAt<platform::Image>("Progress/ProgressBar/Fill");
     progress = platform::findObject("Progress");
     OnVibrationsPressed(false);

@@ -17,6 +17,7 @@
 
 #include "platform/audio.h"
 #include "platform/behaviour.h"
+#include "platform/device.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -38,7 +39,9 @@ public:
     void declareFields(platform::FieldDeclarations& fields) override;
     void onCreate() override;
     void onSceneStart() override;
-    // Watches for taps on the shop's locked slots, which as buttons take none.
+    // Follows a change of the screen's shape, watches for taps on the shop's locked
+    // slots, which as buttons take none, and puts the menu's strip of jobs away once
+    // play starts.
     void onFrame() override;
 
     // Called by jobs.
@@ -65,6 +68,8 @@ public:
     // True from "Repeat" until the level reopens: the pause flag must stay set.
     bool leavingLevel() const { return leaving; }
     bool tabletLayout() const { return tablet; }
+    // What the menu's strip of jobs says of a level: its round and its job ("ROUND 2 · PAINT").
+    static std::string jobStripText(std::int32_t level);
     // A registered label or button by object name, or none.
     platform::Text* label(const std::string& name) const;
     platform::Button* button(const std::string& name) const;
@@ -81,14 +86,29 @@ private:
     platform::Routine EndLevelUI(bool finished);
     platform::Routine RepeatLevel();
 
+    // The tablet layout at scene start, and again whenever the screen changes shape
+    // (a phone turned, a window resized): tablet-shaped screens get the tablet
+    // positions, the others the scene's own.
     void applyTabletLayout();
+    void layOutForScreen();
+    void followScreen();
+    // The menu's strip of the seven jobs (job_strip.cpp): lit for `level`, gone once
+    // play starts.
+    void showJobStrip(std::int32_t level);
+    void hideJobStripOutsideTheMenu();
     void wireButtons();
+    // The settings panel's buttons (hidden at set-up, so not among the buttons above):
+    // "Start over", and its confirmation's yes and no.
+    void wireSettingsPanel(const platform::ClickAction& tapSound);
+    void askToStartOver(bool asked);
     void setEmojis(const char* spritePath);
     void playSound(const char* soundPath);
     int fillSlot(int item, platform::Button& slot, const std::vector<bool>& owned, int current,
                  const std::array<std::int32_t, 6>& prices, bool secondRow);
     void setSlotAction(platform::Button& slot, int item, int price, const std::string& mode);
     void lockSlot(platform::Button& slot, int missing);
+    // The main screen's coin counter, hidden while the shop shows its own.
+    void showMainCoins(bool shown);
     void showPurchase(const std::string& mode, int item);
     platform::Routine ShakeLock(platform::Handle<platform::Object> lock, platform::Vector2 rest);
     platform::Routine PurchaseMoment(platform::Handle<platform::Object> shown);
@@ -98,9 +118,17 @@ private:
     std::vector<std::pair<std::string, platform::Handle<platform::Text>>> textDict;
     platform::Handle<platform::Image> slider;
     platform::Handle<platform::Object> progress;
+    platform::Handle<platform::Object> jobStrip;
     platform::Vector2 scrollPosition;
     std::string state = "Menu";
     bool tablet = false;
+    struct LayoutGroup {
+        platform::Handle<platform::RectTransform> rect;
+        platform::Vector2 scenePosition;
+        platform::Vector2 tabletPosition;
+    };
+    std::vector<LayoutGroup> layoutGroups;
+    platform::Resolution laidOutFor;
     bool once = true;
     bool leaving = false;
     std::optional<std::vector<platform::Handle<platform::Object>>> runTimeObjects;

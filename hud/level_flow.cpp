@@ -3,6 +3,7 @@
 // and the skip action.
 #include <string>
 
+#include "core/job_table.h"
 #include "core/singleton.h"
 #include "hud/hud.h"
 #include "hud/scene_lookup.h"
@@ -144,7 +145,7 @@ void HUD::SetHead(int headIndex, int bubbleIndex, const std::string& gameMode) {
     if (auto* bubble = componentAt<platform::Image>("Job/Bubble"))
         bubble->setSprite(platform::load<platform::Sprite>("UI/bubble" + std::to_string(bubbleIndex)));
     if (platform::Text* text = label("GameModeName")) text->setText(gameMode);
-    if (headIndex == 2 || headIndex == 5 || headIndex == 7) setEmojis("Sprites/EmojiLike");
+    if (customerLikes(headIndex)) setEmojis("Sprites/EmojiLike");
 }
 
 void HUD::ChangeStrengthBar(int index) {

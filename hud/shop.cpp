@@ -20,8 +20,9 @@ namespace {
 constexpr const char* ROW0 = "Pick/PickBackground/Row0";
 
 // The padlock's shake: sideways offsets in interface units, one every SHAKE_STEP seconds.
-constexpr float NOT_YET_SHAKE[] = {16.0f, -14.0f, 10.0f, -7.0f, 4.0f, 0.0f};
-constexpr float SHAKE_STEP = 0.04f;
+// Up to nearly a third of the padlock's width and for 0.4 s, so it is seen, not guessed.
+constexpr float NOT_YET_SHAKE[] = {36.0f, -32.0f, 26.0f, -20.0f, 14.0f, -8.0f, 4.0f, 0.0f};
+constexpr float SHAKE_STEP = 0.05f;
 // How long a new purchase stays on the main screen.
 constexpr float PURCHASE_SECONDS = 1.2f;
 
@@ -111,6 +112,9 @@ void HUD::OnPickPressed(const std::string& mode) {
     if (!kind) return;
     setActive(pick.get(), true);
     if (platform::Button* close = button("CloseButton")) close->object().setActive(true);
+    // The panel has its own counter under the close button; the main one would show
+    // through beside it.
+    showMainCoins(false);
     if (auto* title = componentAt<platform::Text>("Pick/PickBackground/Title/TitleText")) title->setText(kind->title);
     const std::vector<bool>& owned = *kind->owned;
     const int current = *kind->current;
@@ -198,6 +202,11 @@ void HUD::OnPickPressed(const std::string& mode) {
     }
 }
 
+void HUD::showMainCoins(bool shown) {
+    if (platform::Text* coins = label("MoneyText"))
+        if (platform::Object* counter = coins->object().parent()) counter->setActive(shown);
+}
+
 void HUD::lockSlot(platform::Button& slot, int missing) {
     platform::Object* pickSlot = slot.object().parent();
     // The slot's first image is its icon; the padlock is a copy of it, drawn over it.
@@ -224,6 +233,8 @@ void HUD::lockSlot(platform::Button& slot, int missing) {
 }
 
 void HUD::onFrame() {
+    followScreen();
+    hideJobStripOutsideTheMenu();
     // A tap is the frame a finger or the button goes down.
     const bool down = platform::touchCount() > 0 || platform::primaryButtonHeld();
     const bool tapped = down && !pointerDown;

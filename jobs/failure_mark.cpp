@@ -36,23 +36,11 @@ void FailureMark::ShowInPlaceOf(const platform::Object& culprit) {
 }
 
 void FailureMark::show(const platform::Object& culprit, bool leavePicture) {
-    platform::Vector3 at = culprit.position() + platform::Vector3{0.0f, rise, 0.0f};
-    if (platform::Camera* camera = platform::mainCamera()) {
-        // Square to the screen, and a little nearer the camera on the line from the
-        // culprit to the camera, so it is seen exactly around the culprit.
-        object().setRotation(camera->object().rotation());
-        at = nearerTheCamera(*camera, at, lift);
-    }
-    object().setPosition(at);
-    // The same size under any rig, however the rig itself is scaled.
-    setWorldSize(object(), size);
+    // Seen exactly around the culprit, over it, and the same size under any rig.
+    standFacingTheScreen(object(), culprit.position() + platform::Vector3{0.0f, rise, 0.0f}, lift, size);
     // The ring itself is the mark's first child; it pops in.
     if (object().childCount() == 0) return;
-    platform::Object& ring = object().child(0);
-    if (auto* drawn = ring.getComponent<platform::SpriteRenderer>())
-        drawn->setSprite(platform::load<platform::Sprite>(ringSprite));
-    ring.setActive(true);
-    if (auto* pop = ring.getComponent<platform::Animation>()) pop->play();
+    popIn(object().child(0), ringSprite);
     if (leavePicture) leavePictureOf(culprit);
 }
 

@@ -23,6 +23,21 @@ struct Resolution {
 };
 Resolution currentResolution();
 void setResolution(int width, int height, bool fullScreen);
+// The display's own size in pixels, before any resolution the game asked for. It
+// changes when the window or the page changes shape (a phone turned, a window
+// resized); the resolution then follows it at the scale the game chose.
+Resolution nativeScreen();
+
+// The part of the screen clear of notches, rounded corners and the home indicator, in
+// pixels of the current resolution from the bottom-left: the interface lays its
+// labels and buttons out inside it, the scene is drawn beneath all of it.
+struct SafeArea {
+    float left = 0;
+    float bottom = 0;
+    float width = 0;
+    float height = 0;
+};
+SafeArea safeArea();
 
 void setTargetFrameRate(int framesPerSecond);
 // Duration of the current frame, in seconds.

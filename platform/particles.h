@@ -12,8 +12,14 @@
 // acceleration: negative pulls down) and dies after `lifetime` seconds. Particles
 // move in world space: moving the object later does not carry them along. Directions
 // come from a generator seeded with `seed`, so the same play gives the same particles.
+//
+// Each particle also has its own looks, drawn from a second generator of the same seed
+// (so a system that asks for none moves exactly as before): one of `shapes`, a size
+// between `size` × (1 − `sizeSpread`) and `size`, one of `colors` (or `color`), and a
+// turn of up to `spin` turns a second either way — confetti pieces, wood chips.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,10 +34,23 @@ struct ParticleSimulator;
 
 namespace platform {
 
+// What a particle looks like; the renderer draws each as a flat piece facing the camera.
+enum class ParticleShape : std::uint8_t {
+    Square,
+    Strip,     // three times as long as it is wide: a paper streamer, a splinter
+    Triangle,
+    Disc,
+};
+
 struct Particle {
     Vector3 position;
     Vector3 velocity;
     float age = 0.0f;  // seconds since it was emitted
+    float size = 0.1f;
+    ParticleShape shape = ParticleShape::Square;
+    std::uint8_t colour = 0;  // index into the system's colors (0 when it has none)
+    float turn = 0.0f;        // its angle at emission, in turns
+    float spin = 0.0f;        // turns a second
 };
 
 struct ParticleSettings {
@@ -44,6 +63,11 @@ struct ParticleSettings {
     float gravity = 0.0f;
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float size = 0.1f;
+    // The looks of each particle (above); none given: squares of `color`, all of `size`.
+    std::vector<ParticleShape> shapes;
+    std::vector<std::array<float, 4>> colors;
+    float sizeSpread = 0.0f;  // 0 .. 1
+    float spin = 0.0f;
     // No more are emitted while this many are alive, to bound the cost of a frame.
     int maxParticles = 500;
     std::uint32_t seed = 1;
@@ -81,6 +105,7 @@ private:
     double cycleTime_ = 0.0;
     float emissionCarry_ = 0.0f;  // the part of a particle the rate has owed so far
     std::uint32_t random_ = 0;    // generator state; 0: not seeded yet
+    std::uint32_t looks_ = 0;     // the looks' generator state
 };
 
 }  // namespace platform

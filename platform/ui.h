@@ -30,6 +30,9 @@ public:
     static constexpr float REFERENCE_HEIGHT = 1920.0f;
     // Screen pixels per reference unit: the reference screen fits the real one whole.
     static float scaleFor(int screenWidth, int screenHeight);
+    // The same for the current screen: the reference screen fits its safe area whole
+    // (platform/device.h), where the interface is laid out.
+    static float currentScale();
 
     std::unique_ptr<Component> copy() const override;
 };

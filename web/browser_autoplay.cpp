@@ -78,6 +78,7 @@ public:
         for (;;) {
             nextAnimationFrame();
             const int level = Singleton::Instance() != nullptr ? Singleton::Instance()->currentLevel : 0;
+            applyPageLayout();
             const double start = emscripten_get_now();
             auto frame = game_->frame();
             if (!frame) return false;

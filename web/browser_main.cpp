@@ -13,17 +13,25 @@
 //   --autoplay A-B     the autoplayer plays levels A to B (browser_autoplay.cpp)
 //   --benchmark        with --autoplay: each level's frame times (bench/web)
 //
-// Functions the page calls (exported; see web/page.js):
+// Functions the page calls (exported; see web/page.js and web/page/layout.js):
 //   chorechamp_state()            the game's state as JSON, for the page and its tests
+//   chorechamp_read_save(p, n)    a save file's level and coins, or why it is refused
+//                                 (the page asks before an import replaces progress)
 //   chorechamp_import_save(p, n)  checks and installs a save file; "" or why it is refused
+//   chorechamp_page_layout(w, h, left, right, top, bottom)
+//                                 the canvas's new size in CSS pixels and the parts of it
+//                                 under notches and rounded corners; the game follows
+//                                 at its next frame
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +43,7 @@
 #include "desktop/game_window.h"
 #include "desktop/window.h"
 #include "engine/durable_file.h"
+#include "engine/trace_events.h"
 #include "hud/hud.h"
 #include "jobs/chop/choop.h"
 #include "platform/object.h"
@@ -85,6 +94,14 @@ EM_JS(void, gameFailed, (const char* message), {
 });
 // clang-format on
 
+// The page's last layout not yet applied; the game changes shape between frames.
+struct PageLayout {
+    int width = 0;
+    int height = 0;
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+std::optional<PageLayout> pendingLayout;
+
 // Each animation frame; the game steps at most 60 times a second however fast the
 // display refreshes, and a late frame does not make the next ones hurry.
 void animationFrame() {
@@ -92,6 +109,7 @@ void animationFrame() {
     const double frameMs = 1000.0 * double(engine::World::FRAME_SECONDS);
     if (now < page->nextFrameMs - 2.0) return;
     page->nextFrameMs = now - page->nextFrameMs > 50.0 ? now + frameMs : page->nextFrameMs + frameMs;
+    applyPageLayout();
     if (!page->game->frame()) {
         emscripten_cancel_main_loop();
         return;
@@ -118,18 +136,31 @@ nlohmann::json pageRect(const platform::RectTransform& rect) {
 
 }  // namespace
 
+void applyPageLayout() {
+    if (!pendingLayout || shownGame == nullptr) return;
+    const PageLayout layout = *std::exchange(pendingLayout, std::nullopt);
+    // SDL sizes the canvas's backing store to the new CSS size at the device's pixel
+    // ratio and tells the game window, whose next frame takes the new screen.
+    SDL_SetWindowSize(shownGame->window().sdl(), layout.width, layout.height);
+    const double w = layout.width;
+    const double h = layout.height;
+    shownGame->world().setScreenInsets({float(layout.left / w), float(layout.right / w), float(layout.top / h),
+                                        float(layout.bottom / h)});
+}
+
 void hearFrame(const std::vector<nlohmann::json>& events) {
     bool saved = false;
     for (const auto& event : events) {
-        const std::string name = event.value("event", "");
-        if (name == "vibrate") {
+        using engine::TraceEvent;
+        const std::optional<TraceEvent> kind = engine::eventKindOf(event);
+        if (kind == TraceEvent::Vibrate) {
             vibrate(nlohmann::json::array({event.value("milliseconds", 0L)}).dump().c_str());
-        } else if (name == "vibrate.pattern") {
+        } else if (kind == TraceEvent::VibratePattern) {
             // The game's patterns start with a pause, as the browser's do; they play once.
             vibrate(event["durations"].dump().c_str());
-        } else if (name == "file.written" || name == "file.movedAside") {
+        } else if (kind == TraceEvent::FileWritten || kind == TraceEvent::FileMovedAside) {
             saved = true;
-        } else if (name == "sdk") {
+        } else if (kind == TraceEvent::Sdk) {
             // The analytics and social-network stand-ins' calls, to the console.
             nlohmann::json call = event;
             call.erase("event");
@@ -159,6 +190,18 @@ void reportFailure(const std::string& message) {
 
 using namespace chorechamp;
 
+namespace {
+
+std::span<const std::uint8_t> pageBytes(const std::uint8_t* bytes, int size) {
+    return {bytes, std::size_t(size > 0 ? size : 0)};
+}
+
+std::string refusal(const SaveDecodeResult& decoded) {
+    return "this is not a Chore Champ save file (" + decoded.error + "); nothing was changed";
+}
+
+}  // namespace
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
@@ -177,17 +220,35 @@ EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
         state["level"] = game->currentLevel;
         state["coins"] = game->money;
         state["paused"] = game->gamePaused;
+        state["soundsOn"] = !game->disableSound;
     }
     // Whether the chop job's indicator stands in the cutting zone: the tests' fingers
     // swing then, as a player's eyes tell theirs.
     if (const Choop* chop = Choop::Instance()) state["chopStrength"] = chop->strength;
     if (const HUD* hud = HUD::Instance()) {
         state["flow"] = hud->flowState();
+        state["tablet"] = hud->tabletLayout();
+        // Where the shown labels and buttons are, for the layout's tests.
+        nlohmann::json shown = nlohmann::json::object();
+        auto place = [&](const std::string& name, const platform::Component* element) {
+            if (element == nullptr || !element->object().activeInHierarchy()) return;
+            if (auto* rect = element->object().getComponent<platform::RectTransform>())
+                shown[name] = web::pageRect(*rect);
+        };
+        for (const char* name : {"Level", "MoneyText", "TapToPlayText", "GameModeName"}) place(name, hud->label(name));
+        for (const char* name : {"AxPick", "CarPick", "MowerPick", "SettingsButton", "Vibrations", "Sounds", "Repeat",
+                                 "Skip", "CloseButton"})
+            place(name, hud->button(name));
+        state["hud"] = shown;
         if (platform::Text* text = hud->label("TapToPlayText")) {
             state["tapToPlayText"] = text->text();
             if (auto* rect = text->object().getComponent<platform::RectTransform>())
                 state["tapToPlayTextRect"] = web::pageRect(*rect);
         }
+        // The sounds button saves when pressed: the two-tab test's quickest save.
+        if (platform::Button* sounds = hud->button("Sounds"))
+            if (auto* rect = sounds->object().getComponent<platform::RectTransform>())
+                state["soundsButton"] = web::pageRect(*rect);
         if (platform::Button* button = hud->button("TapToPlayButton")) {
             state["tapToPlayShown"] = button->object().activeInHierarchy();
             if (auto* rect = button->object().getComponent<platform::RectTransform>())
@@ -198,12 +259,28 @@ EMSCRIPTEN_KEEPALIVE const char* chorechamp_state() {
     return answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void chorechamp_page_layout(int width, int height, double left, double right, double top,
+                                                 double bottom) {
+    if (width < 1 || height < 1) return;
+    web::pendingLayout = web::PageLayout{width, height, left, right, top, bottom};
+}
+
+EMSCRIPTEN_KEEPALIVE const char* chorechamp_read_save(const std::uint8_t* bytes, int size) {
+    static std::string answer;
+    const SaveDecodeResult decoded = decodeSave(pageBytes(bytes, size));
+    const nlohmann::json read = decoded.save
+        ? nlohmann::json{{"level", decoded.save->currentLevel}, {"coins", decoded.save->money}}
+        : nlohmann::json{{"error", refusal(decoded)}};
+    answer = read.dump();
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* chorechamp_import_save(const std::uint8_t* bytes, int size) {
     static std::string answer;
-    const std::span<const std::uint8_t> file(bytes, std::size_t(size > 0 ? size : 0));
+    const std::span<const std::uint8_t> file = pageBytes(bytes, size);
     const SaveDecodeResult decoded = decodeSave(file);
     if (!decoded.save) {
-        answer = "this is not a Chore Champ save file (" + decoded.error + "); nothing was changed";
+        answer = refusal(decoded);
         return answer.c_str();
     }
     // The very bytes imported, as the desktop game would find them.

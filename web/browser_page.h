@@ -24,6 +24,9 @@ extern desktop::GameWindow* shownGame;
 engine::WorldSettings pageSettings(const std::string& operatingSystem);
 // Vibrations to navigator.vibrate; SDK calls to the console; a written save to IndexedDB.
 void hearFrame(const std::vector<nlohmann::json>& events);
+// The page's latest layout (chorechamp_page_layout), applied between two frames: the
+// canvas's size and the safe area. Both the player's and the autoplayer's loops call it.
+void applyPageLayout();
 // On the page (its error line) and on the console.
 void reportFailure(const std::string& message);
 

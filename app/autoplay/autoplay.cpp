@@ -1,25 +1,25 @@
 // chorechamp autoplay: plays levels headless through the real input path, from the
 // menu's tap to the end screen's tap, and says how each level ended.
-#include <signal.h>
 #include <unistd.h>
 
-#include <array>
-#include <csignal>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <optional>
 
 #include "app/autoplay/autoplay.h"
-#include "app/autoplay/job_player.h"
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/level_scenes.h"
 #include "app/preset_save.h"
+#include "app/save_owner.h"
 #include "app/scratch_directory.h"
 #include "core/analytics.h"
 #include "core/singleton.h"
+#include "engine/stop_signals.h"
 #include "engine/world.h"
 #include "hud/hud.h"
+#include "jobs/job_player.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -47,35 +47,10 @@ constexpr long MAX_FRAMES_PER_ATTEMPT = 60L * 120;  // two minutes of play
 // The window was closed while the autoplayer played.
 struct WindowClosed {};
 
-// SIGINT or SIGTERM while the autoplayer plays in its scratch directory: the run stops
-// at the next frame and unwinds, so the directory goes with it, and then the signal
-// ends the process as it would have.
-volatile std::sig_atomic_t stopSignal = 0;
-void rememberStopSignal(int signal) { stopSignal = signal; }
+// A stop signal (engine/stop_signals.h): the run stops at the next frame and unwinds,
+// so the world finishes its writes and the scratch directory goes with it, and then
+// the signal ends the process as it would have.
 struct Stopped {};
-
-class StopOnSignals {
-public:
-    StopOnSignals() {
-        struct sigaction action {};
-        action.sa_handler = rememberStopSignal;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < SIGNALS.size(); ++i) {
-            sigaction(SIGNALS[i], &action, &previous_[i]);
-            // A signal ignored from the start (a shell's background job, nohup) stays so.
-            if (previous_[i].sa_handler == SIG_IGN) sigaction(SIGNALS[i], &previous_[i], nullptr);
-        }
-    }
-    ~StopOnSignals() {
-        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &previous_[i], nullptr);
-    }
-    StopOnSignals(const StopOnSignals&) = delete;
-    StopOnSignals& operator=(const StopOnSignals&) = delete;
-
-private:
-    static constexpr std::array<int, 2> SIGNALS = {SIGINT, SIGTERM};
-    std::array<struct sigaction, 2> previous_{};
-};
 
 struct Run {
     AutoplayStage& stage;
@@ -83,8 +58,12 @@ struct Run {
     long frames = 0;
 
     void step(const engine::InputFrame& input) {
-        if (stopSignal != 0) throw Stopped{};
-        if (!stage.step(input)) throw WindowClosed{};
+        if (engine::StopSignals::received() != 0) throw Stopped{};
+        if (!stage.step(input)) {
+            // The window's frame loop stops for a signal as for a closed window.
+            if (engine::StopSignals::received() != 0) throw Stopped{};
+            throw WindowClosed{};
+        }
         ++frames;
     }
     // Waits (with no finger down) until the condition holds; false after `limit` frames.
@@ -200,6 +179,7 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         throw std::runtime_error("the save is already past level " + std::to_string(options.lastLevel));
     bool failedOnce = false;
     int finishedInRound = 0;
+    std::int32_t noted = 0;
     while (game()->currentLevel <= options.lastLevel) {
         const std::int32_t level = game()->currentLevel;
         const std::string scene = sceneOf(level);
@@ -207,6 +187,11 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         if (!run.waitFor([&] { return world.sceneName() == scene && HUD::Instance() != nullptr; }, 10)) {
             out << "level " << level << " did not open " << scene << std::endl;
             return 1;
+        }
+        // A level past the last scene plays an earlier scene again: said once, before its line.
+        if (level >= firstLevel && !options.quiet && level != noted) {
+            noted = level;
+            if (const std::string note = repeatedSceneNote(level); !note.empty()) out << note << std::endl;
         }
         auto player = makeJobPlayer(mode);
         if (!player) {
@@ -218,7 +203,7 @@ int playLevels(AutoplayStage& stage, const AutoplayOptions& options, std::ostrea
         run.tap("TapToPlayButton");
         long played = 0;
         while (HUD::Instance() != nullptr && HUD::Instance()->flowState() == "IG" && played < MAX_FRAMES_PER_ATTEMPT) {
-            run.step(player->next(world, losing));
+            run.step(player->next(losing));
             ++played;
         }
         const std::string state = HUD::Instance() != nullptr ? HUD::Instance()->flowState() : "gone";
@@ -306,38 +291,43 @@ int autoplayCommand(Arguments& args) {
     // machine, as `run` does.
     settings.operatingSystem = operatingSystem ? *operatingSystem : inWindow ? hostOperatingSystem() : "Android 14";
 
+    // Before a scratch directory exists, so that no signal can leave it behind.
+    std::optional<engine::StopSignals> stopping;
+    stopping.emplace();
     // Without a data directory of the player's, a new player's in a directory of its own
     // that goes with the run, however it ends.
-    std::optional<StopOnSignals> stopping;
     std::optional<ScratchDirectory> scratch;
     if (dataDirectory.empty()) {
-        stopping.emplace();  // before the directory exists, so that no signal can leave it
         scratch.emplace("autoplay");
         dataDirectory = scratch->path();
-        writePresetSave(dataDirectory, newPlayerAt(options.firstLevel));
+        writePresetSave(dataDirectory, newPlayerAt(options.firstLevel), engine::Flush::Unsynced);
     }
     ensureDirectory(dataDirectory);
     settings.dataDirectory = dataDirectory;
     settings.contentRoots = defaultContentRoots();
     settings.writeSdkLog = !scratch;
+    // A scratch folder goes at the end: its saves need not outlast a power cut.
+    settings.flushWrites = !scratch;
     // In the window, as there: no frame waits for a save's flush. Headless, saves stay
     // inside the frame, and a trace the same from run to run.
     settings.writeInBackground = inWindow;
+    // A player's folder is theirs for the run; in the window the window build takes it.
+    window.holdSave = !scratch;
     int code = 1;
     try {
         if (!inWindow) {
+            std::unique_ptr<engine::SaveLock> lock;
+            if (!scratch) lock = holdSave(saveFileIn(dataDirectory));
             code = autoplay(settings, options, std::cout);
         } else {
             auto stage = makeWindowStage(settings, window, options.trace);
             code = autoplay(*stage, options, std::cout);
         }
     } catch (const Stopped&) {}
-    if (stopSignal != 0) {
-        const int signal = stopSignal;
+    if (const int signal = engine::StopSignals::received(); signal != 0) {
         scratch.reset();
         stopping.reset();
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+        engine::StopSignals::endByReceived();
         return 128 + signal;
     }
     return code;

@@ -25,6 +25,8 @@ struct WindowStageOptions {
     int width = 540;
     int height = 960;
     bool showHaptics = false;
+    // Hold the save's lock (app/save_owner.h) while the window plays: a player's folder.
+    bool holdSave = false;
 };
 // The game's window: on the display, at 60 frames a second for a person to watch, or,
 // where there is none, offscreen and as fast as the frames render. The fingers are

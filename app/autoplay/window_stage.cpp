@@ -8,6 +8,7 @@
 #include "app/autoplay/autoplay.h"
 #include "app/commands.h"
 #include "app/game_scripts.h"
+#include "app/save_owner.h"
 #include "core/analytics.h"
 #include "desktop/game_window.h"
 #include "desktop/window.h"
@@ -19,6 +20,7 @@ namespace {
 class WindowStage : public AutoplayStage {
 public:
     WindowStage(engine::WorldSettings settings, const WindowStageOptions& options, const std::string& trace) {
+        if (options.holdSave) lock_ = holdSave(saveFileIn(settings.dataDirectory));
         registerGameScripts(scripts_);
         Analytics::startNewRun();
         desktop::GameWindow::Options windowOptions;
@@ -49,6 +51,7 @@ public:
     }
 
 private:
+    std::unique_ptr<engine::SaveLock> lock_;  // let go after the window's last write
     platform::ScriptRegistry scripts_;
     std::unique_ptr<desktop::GameWindow> window_;
 };

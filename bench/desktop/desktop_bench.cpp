@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/job_player.h"
+#include "jobs/job_player.h"
 #include "app/game_scripts.h"
 #include "app/preset_save.h"
 #include "app/scratch_directory.h"
@@ -101,7 +101,7 @@ std::vector<double> playedFrames(int level, Enough enough) {
     std::vector<double> frames;
     while (!enough(frames)) {
         const auto start = Clock::now();
-        played->world->setInput(played->player ? played->player->next(*played->world, false)
+        played->world->setInput(played->player ? played->player->next(false)
                                                : chorechamp::play::released());
         played->world->step();
         view().show(*played->world);
@@ -116,6 +116,9 @@ std::vector<double> playedFrames(int level, Enough enough) {
     return frames;
 }
 
+// Each job's hardest scene is its last: the last round of the rotation.
+constexpr int FIRST_HARDEST_LEVEL = chorechamp::Singleton::LEVELS_COUNT - chorechamp::Singleton::GAME_MODE_COUNT + 1;
+
 std::string jobOfLevel(int level) {
     return chorechamp::jobName(chorechamp::Singleton::gameModeOf(chorechamp::Singleton::sceneNumberOf(level)));
 }
@@ -128,10 +131,11 @@ void BM_RenderedFrameWhilePlaying(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(frames, 0.99);
     state.SetLabel(jobOfLevel(level));
 }
-// The first scene of each job and the hardest one (levels 22-28).
+// The first scene of each job and the hardest one (the last round of the rotation:
+// levels 22-28).
 BENCHMARK(BM_RenderedFrameWhilePlaying)
-    ->DenseRange(1, 7)
-    ->DenseRange(22, 28)
+    ->DenseRange(1, chorechamp::Singleton::GAME_MODE_COUNT)
+    ->DenseRange(FIRST_HARDEST_LEVEL, chorechamp::Singleton::LEVELS_COUNT)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -204,7 +208,7 @@ std::string selfPath;
 void BM_HardestSceneFrame(benchmark::State& state, int width, int height, int threads) {
     std::vector<double> medians, p99s;
     for (auto _ : state) {
-        for (int level = 22; level <= 28; ++level) {
+        for (int level = FIRST_HARDEST_LEVEL; level <= chorechamp::Singleton::LEVELS_COUNT; ++level) {
             Child child(
                 {selfPath, "--frames-of-level", std::to_string(level), std::to_string(width), std::to_string(height)},
                 {"LP_NUM_THREADS=" + std::to_string(threads), "SDL_VIDEODRIVER=offscreen"});

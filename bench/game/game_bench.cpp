@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/autoplay/autoplay.h"
-#include "app/autoplay/job_player.h"
+#include "jobs/job_player.h"
 #include "app/game_scripts.h"
 #include "app/preset_save.h"
 #include "core/analytics.h"
@@ -81,13 +81,13 @@ struct PlayedLevel {
         return chorechamp::HUD::Instance() != nullptr && chorechamp::HUD::Instance()->flowState() == "IG";
     }
     void frame() {
-        world->setInput(player ? player->next(*world, false) : chorechamp::play::released());
+        world->setInput(player ? player->next(false) : chorechamp::play::released());
         world->step();
     }
     // The same, timing the autoplayer's decision and the world's step apart.
     void timedFrame(double& decideSeconds, double& stepSeconds) {
         const auto start = Clock::now();
-        world->setInput(player ? player->next(*world, false) : chorechamp::play::released());
+        world->setInput(player ? player->next(false) : chorechamp::play::released());
         const auto decided = Clock::now();
         world->step();
         stepSeconds += secondsSince(decided);
@@ -119,7 +119,10 @@ void BM_FrameWhilePlaying(benchmark::State& state) {
     state.counters["autoplayer_us"] = benchmark::Counter(decideSeconds * 1e6, benchmark::Counter::kAvgIterations);
     state.SetLabel(chorechamp::jobName(chorechamp::Singleton::gameModeOf(chorechamp::Singleton::sceneNumberOf(level))));
 }
-BENCHMARK(BM_FrameWhilePlaying)->DenseRange(22, 28)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWhilePlaying)
+    ->DenseRange(chorechamp::Singleton::LEVELS_COUNT - chorechamp::Singleton::GAME_MODE_COUNT + 1,
+                 chorechamp::Singleton::LEVELS_COUNT)
+    ->Unit(benchmark::kMicrosecond);
 
 // The world step of the frame in which a level is finished: the coins, the level, the
 // save, the end screen. Argument 0 saves at once (the flush inside the frame), 1 on the
@@ -132,7 +135,7 @@ void BM_FinishFrameWorldStep(benchmark::State& state) {
         double finishSeconds = -1;
         for (long frame = 0; frame < 60L * 120 && finishSeconds < 0; ++frame) {
             const bool wasPlaying = played.playing();
-            played.world->setInput(played.player->next(*played.world, false));
+            played.world->setInput(played.player->next(false));
             const auto start = Clock::now();
             played.world->step();
             const double seconds = secondsSince(start);

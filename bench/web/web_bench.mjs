@@ -1,16 +1,18 @@
 // Benchmarks of the browser version in headless chromium (software WebGL2): what the
-// page downloads, compressed; the time from navigation to the first menu frame; and
-// the frame times of each job's hardest scene (levels 22-28) while the autoplayer
+// page downloads, as built (.br and .gz beside each file); a first visit and a repeat
+// visit (served by the page's worker): the time from navigation to the first menu frame
+// and the bytes web/serve sent for each; and the frame times of each job's hardest scene (levels 22-28) while the autoplayer
 // plays them in the page, at 540x960 and at a phone's 1080x2340.
 //
 //   node bench/web/web_bench.mjs --site build/web/site [--runs N] [--only size,start,frames]
 //                                [--sizes 540x960,1080x2340]
 // (bench/web/run builds the page first.)
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
-import { check, openTab, startBrowser, startServer, waitForState, inMenu } from '../../web/tests/browser_test.mjs';
+import { check, openTab, startBrowser, startServer } from '../../web/tests/browser_test.mjs';
+import { bytesOf, siteListing, visit, waitForCache } from '../../web/tests/cache_test.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -27,48 +29,54 @@ function median(values) {
   return sorted[Math.floor((sorted.length - 1) / 2)];
 }
 
-// Every file the service worker keeps is what a first visit downloads.
+const MB = (bytes) => (bytes / 1048576).toFixed(2);
+
+// Every file the service worker keeps is what a first visit downloads: its sizes as
+// built, and as a browser taking brotli or only gzip gets it.
 function downloadSize() {
-  const worker = fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8');
-  const files = [...new Set([...worker.matchAll(/^\s*'([^']+)',$/gm)].map((m) => (m[1] === './' ? 'index.html' : m[1])))];
+  const files = siteListing(site).files.map((file) => (file === './' ? 'index.html' : file));
+  const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
   let raw = 0, gzip = 0, brotli = 0;
   const rows = [];
   for (const file of files) {
-    const bytes = fs.readFileSync(path.join(site, file));
-    const g = zlib.gzipSync(bytes, { level: 9 }).length;
-    const b = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-    raw += bytes.length; gzip += g; brotli += b;
-    rows.push(`  ${file.padEnd(22)} ${(bytes.length / 1048576).toFixed(2).padStart(6)} MB, gzip ${(g / 1048576).toFixed(2).padStart(6)} MB`);
+    const full = path.join(site, file);
+    const r = size(full), g = size(full + '.gz') ?? r, b = size(full + '.br') ?? g;
+    raw += r; gzip += g; brotli += b;
+    rows.push(`  ${file.padEnd(34)} ${MB(r).padStart(6)} MB, gzip ${MB(g).padStart(6)} MB, brotli ${MB(b).padStart(6)} MB`);
   }
-  console.log('download size: ' + (raw / 1048576).toFixed(2) + ' MB raw, ' + (gzip / 1048576).toFixed(2) +
-    ' MB gzip, ' + (brotli / 1048576).toFixed(2) + ' MB brotli (goal: under 5 MB compressed)');
+  console.log(`download size: ${MB(raw)} MB raw, ${MB(gzip)} MB gzip, ${MB(brotli)} MB brotli ` +
+    `(${(brotli / 1e6).toFixed(2)} million bytes; goal: 3.2 MB over the wire)`);
   console.log(rows.join('\n'));
 }
 
-// Fresh visits (a new profile each): the first menu frame's time after navigation,
-// and the bytes that came over the wire (as web/serve sends them, gzip-compressed).
-async function firstMenuFrame(address) {
-  const times = [];
-  let transferred = 0;
+// Fresh profiles: a first visit, then, once the worker keeps the build, a second visit
+// in a new tab; each one's first menu frame after navigation and the bytes web/serve
+// sent for it (its log).
+async function visits(address, logFile) {
+  const first = [], second = [];
   for (let run = 0; run < runs; run++) {
     const browser = await startBrowser();
     try {
-      const tab = await openTab(browser.browser);
-      const cdp = await tab.page.createCDPSession();
-      await cdp.send('Network.enable');
-      let bytes = 0;
-      cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
-      await tab.page.goto(address + '?offline=no', { waitUntil: 'load' });
-      await waitForState(tab, inMenu, 'the first menu', 120);
-      times.push(await tab.page.evaluate(() => window.chorechamp.timings.firstMenuFrame));
-      transferred = bytes;
+      const one = await visit(browser.browser, address, logFile);
+      await waitForCache(one.tab, site, 60);
+      if (process.env.CHORECHAMP_BENCH_STEPS) console.log(JSON.stringify(await one.tab.page.evaluate(() => ({ ...window.chorechampLoader.timings, ...window.chorechamp.timings }))));
+      await one.tab.page.close();
+      first.push({ ms: one.menuMs, bytes: bytesOf(one.answers()), answers: one.answers().length });
+
+      const two = await visit(browser.browser, address, logFile);
+      if (process.env.CHORECHAMP_BENCH_STEPS) console.log(JSON.stringify(await two.tab.page.evaluate(() => ({ ...window.chorechampLoader.timings, ...window.chorechamp.timings }))));
+      second.push({ ms: two.menuMs, bytes: bytesOf(two.answers()), answers: two.answers().length });
+      await two.tab.page.close();
     } finally {
       await browser.close();
     }
   }
-  console.log(`a first visit transferred ${(transferred / 1048576).toFixed(2)} MB over the wire (web/serve's gzip)`);
-  console.log(`navigation to the first menu frame: median ${median(times).toFixed(0)} ms of ${runs} fresh visits ` +
-    `(${times.map((t) => t.toFixed(0)).join(', ')} ms; goal: under 2000 ms)`);
+  const report = (what, list, goal) => console.log(`${what}: first menu frame median ${median(list.map((v) => v.ms)).toFixed(0)} ms ` +
+    `(${list.map((v) => v.ms.toFixed(0)).join(', ')} ms; goal ${goal}), ${MB(median(list.map((v) => v.bytes)))} MB over the wire ` +
+    `(${list.map((v) => v.bytes).join(', ')} bytes in ${list.map((v) => v.answers).join(', ')} answers)`);
+  console.log(`${runs} fresh profiles, each visited twice (web/serve, brotli):`);
+  report('  first visit ', first, '500 ms');
+  report('  repeat visit', second, '350 ms');
 }
 
 async function frameTimes(address, width, height) {
@@ -94,13 +102,18 @@ async function frameTimes(address, width, height) {
   }
 }
 
+// web/serve logs each answer here: the visits' bytes over the wire.
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'chorechamp-web-bench-'));
+const logFile = path.join(work, 'serve.log');
+process.env.CHORECHAMP_SERVE_LOG = logFile;
 const server = await startServer(site);
 try {
   if (only.includes('size')) downloadSize();
-  if (only.includes('start')) await firstMenuFrame(server.address);
+  if (only.includes('start')) await visits(server.address, logFile);
   if (only.includes('frames')) {
     for (const [width, height] of sizes) await frameTimes(server.address, width, height);
   }
 } finally {
   server.stop();
+  fs.rmSync(work, { recursive: true, force: true });
 }

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<SoundEntry> makeCatalog() {
     std::vector<SoundEntry> entries;
-    for (int job = 1; job <= kJobCount; ++job) {
+    for (int job = 1; job <= JOB_COUNT; ++job) {
         entries.push_back(
             {"background" + std::to_string(job), SoundKind::Music, [job] { return renderSong(jobSong(job)); }});
     }

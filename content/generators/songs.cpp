@@ -1,11 +1,13 @@
-// Seven little tunes. Each job gets its own key, tempo and instruments so the player
+// The jobs' little tunes. Each job gets its own key, tempo and instruments so the player
 // can tell the jobs apart by ear; all of them are major-key, bouncy and kept soft so
 // the game's effects sit clearly on top. Every melody's last bar leads back into its
 // first, because the tracks loop for as long as the job lasts.
 #include "songs.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace chorechamp::sound {
@@ -236,16 +238,18 @@ Song mowLawn() {
 }  // namespace
 
 Song jobSong(int job) {
-    switch (job) {
-        case 1: return chopLogs();
-        case 2: return deliverPackages();
-        case 3: return feedAnimals();
-        case 4: return inspectBottles();
-        case 5: return paintFence();
-        case 6: return fillShelves();
-        case 7: return mowLawn();
-        default: throw std::out_of_range("there is no job " + std::to_string(job));
-    }
+    const JobRow* row = jobOfMode(job);
+    if (row == nullptr) throw std::out_of_range("there is no job " + std::to_string(job));
+    static const std::map<std::string_view, Song (*)()> SONGS{
+        {"chopLogs", chopLogs},     {"deliverPackages", deliverPackages}, {"feedAnimals", feedAnimals},
+        {"inspectBottles", inspectBottles}, {"paintFence", paintFence},   {"fillShelves", fillShelves},
+        {"mowLawn", mowLawn},
+    };
+    const auto song = SONGS.find(row->song);
+    if (song == SONGS.end())
+        throw std::out_of_range("job " + std::to_string(job) + " plays the song \"" + row->song +
+                                "\", which content/generators/songs.cpp does not have");
+    return song->second();
 }
 
 }  // namespace chorechamp::sound

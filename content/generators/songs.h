@@ -1,14 +1,14 @@
-// The background music: one looping track for each of the seven jobs.
+// The background music: one looping track for each job, the song its row in the table
+// of jobs (jobs/jobs.cmake) names.
 #pragma once
 
+#include "core/job_table.h"
 #include "music.h"
 
 namespace chorechamp::sound {
 
-inline constexpr int kJobCount = 7;
-
-// job 1 chop logs, 2 deliver packages, 3 feed animals, 4 inspect bottles,
-// 5 paint a fence, 6 fill shelves, 7 mow a lawn.
+// The song of game mode `job` (1 … JOB_COUNT); throws for a mode no job has, or a song
+// name that no song here answers.
 Song jobSong(int job);
 
 }  // namespace chorechamp::sound

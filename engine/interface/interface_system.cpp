@@ -55,7 +55,7 @@ void InterfaceSystem::handlePresses() {
         platform::Button* button = buttonAt(lastPosition_);
         if (pressed_ && button == pressed_.get() && button->interactable() && button->enabled() &&
             button->object().activeInHierarchy()) {
-            world_.trace().add("click", {{"button", button->object().name()}});
+            world_.trace().add(TraceEvent::Click, {{"button", button->object().name()}});
             button->click();
         }
         pressed_.reset();

@@ -17,24 +17,31 @@ namespace platform {
 
 namespace {
 
-void traceChange(const Component& c, std::string_view event, nlohmann::json fields) {
+void traceChange(const Component& c, engine::TraceEvent event, nlohmann::json fields) {
     if (!engine::ObjectTree::live(c.object())) return;
     fields["object"] = engine::ObjectTree::pathOf(c.object());
     engine::World::current().trace().add(event, std::move(fields));
 }
-
-// Pixels per reference unit for everything below the canvas above this object.
-float canvasScale() { return Canvas::scaleFor(platform::screenWidth(), platform::screenHeight()); }
 
 struct Frame {
     float left, bottom, width, height;
     float scaleX, scaleY;  // accumulated object scale of the parents
 };
 
-Frame frameOf(const Object& object);
+// An object's own rectangle, and the one its children are laid out in. A canvas covers
+// the whole screen and lays its children out in the safe area, clear of notches and
+// rounded corners. A rectangle that fills its parent exactly (a backdrop, a tap area
+// over everything) covers all its parent covers, the notch included, and still lays
+// its own children out where the parent does; any other rectangle lays them out in itself.
+struct Frames {
+    Frame own;
+    Frame inner;
+};
+
+Frames framesOf(const Object& object);
 
 // Where the layout on the parent puts this child, if the parent has one.
-bool layoutPlacement(const Object& child, const Frame& parentFrame, const RectTransform& rect, float s, float& top) {
+bool layoutPlacement(const Object& child, const Frame& parentFrame, float s, float& top) {
     const Object* parent = child.parent();
     if (parent == nullptr) return false;
     const auto* layout = parent->getComponent<VerticalLayout>();
@@ -49,19 +56,33 @@ bool layoutPlacement(const Object& child, const Frame& parentFrame, const RectTr
         offset += (r->sizeDelta().y * s * parentFrame.scaleY * sibling.localScale().y) +
                   layout->spacing * s * parentFrame.scaleY;
     }
-    (void)rect;
     top = parentFrame.bottom + parentFrame.height - offset;
     return true;
 }
 
-Frame frameOf(const Object& object) {
+bool fillsParent(const Object& object, const RectTransform& rect) {
+    const Vector2 zero{0.0f, 0.0f};
+    const Vector2 one{1.0f, 1.0f};
+    auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
+    return same(rect.anchorMin, zero) && same(rect.anchorMax, one) && same(rect.sizeDelta(), zero) &&
+           same(rect.anchoredPosition(), zero) && object.localScale().x == 1.0f && object.localScale().y == 1.0f;
+}
+
+Frames framesOf(const Object& object) {
     const auto* rect = object.getComponent<RectTransform>();
     const Object* parent = object.parent();
     if (rect == nullptr || parent == nullptr || object.getComponent<Canvas>() != nullptr) {
-        return {0, 0, float(platform::screenWidth()), float(platform::screenHeight()), 1, 1};
+        const SafeArea safe = platform::safeArea();
+        return {{0, 0, float(platform::screenWidth()), float(platform::screenHeight()), 1, 1},
+                {safe.left, safe.bottom, safe.width, safe.height, 1, 1}};
     }
-    const Frame p = frameOf(*parent);
-    const float s = canvasScale();
+    const Frames parentFrames = framesOf(*parent);
+    const Frame& o = parentFrames.own;
+    const Frame& i = parentFrames.inner;
+    const bool inset = o.left != i.left || o.bottom != i.bottom || o.width != i.width || o.height != i.height;
+    if (inset && fillsParent(object, *rect)) return parentFrames;
+    const Frame& p = parentFrames.inner;
+    const float s = Canvas::currentScale();
     const float scaleX = p.scaleX * object.localScale().x;
     const float scaleY = p.scaleY * object.localScale().y;
     const float anchorLeft = p.left + p.width * rect->anchorMin.x;
@@ -73,8 +94,9 @@ Frame frameOf(const Object& object) {
     float pivotX = anchorLeft + anchorWidth * rect->pivot.x + rect->anchoredPosition().x * s * p.scaleX;
     float pivotY = anchorBottom + anchorHeight * rect->pivot.y + rect->anchoredPosition().y * s * p.scaleY;
     float top = 0;
-    if (layoutPlacement(object, p, *rect, s, top)) pivotY = top - height * (1.0f - rect->pivot.y);
-    return {pivotX - width * rect->pivot.x, pivotY - height * rect->pivot.y, width, height, scaleX, scaleY};
+    if (layoutPlacement(object, p, s, top)) pivotY = top - height * (1.0f - rect->pivot.y);
+    const Frame own{pivotX - width * rect->pivot.x, pivotY - height * rect->pivot.y, width, height, scaleX, scaleY};
+    return {own, own};
 }
 
 }  // namespace
@@ -83,10 +105,15 @@ float Canvas::scaleFor(int screenWidth, int screenHeight) {
     return std::min(float(screenWidth) / REFERENCE_WIDTH, float(screenHeight) / REFERENCE_HEIGHT);
 }
 
+float Canvas::currentScale() {
+    const SafeArea safe = platform::safeArea();
+    return std::min(safe.width / REFERENCE_WIDTH, safe.height / REFERENCE_HEIGHT);
+}
+
 std::unique_ptr<Component> Canvas::copy() const { return std::make_unique<Canvas>(); }
 
 RectTransform::ScreenRect RectTransform::screenRect() const {
-    const Frame f = frameOf(object());
+    const Frame f = framesOf(object()).own;
     return {f.left, f.bottom, f.width, f.height};
 }
 
@@ -102,12 +129,12 @@ std::unique_ptr<Component> RectTransform::copy() const {
 
 void Image::setSprite(std::shared_ptr<const Sprite> sprite) {
     sprite_ = std::move(sprite);
-    traceChange(*this, "image.sprite", {{"sprite", sprite_ ? nlohmann::json(sprite_->path()) : nlohmann::json()}});
+    traceChange(*this, engine::TraceEvent::ImageSprite, {{"sprite", sprite_ ? nlohmann::json(sprite_->path()) : nlohmann::json()}});
 }
 
 void Image::setFillAmount(float amount) {
     fillAmount_ = amount;
-    traceChange(*this, "image.fill", {{"amount", amount}});
+    traceChange(*this, engine::TraceEvent::ImageFill, {{"amount", amount}});
 }
 
 std::unique_ptr<Component> Image::copy() const {
@@ -122,7 +149,7 @@ std::unique_ptr<Component> Image::copy() const {
 
 void Text::setText(std::string text) {
     text_ = std::move(text);
-    traceChange(*this, "text.set", {{"text", text_}});
+    traceChange(*this, engine::TraceEvent::TextSet, {{"text", text_}});
 }
 
 std::unique_ptr<Component> Text::copy() const {
@@ -145,7 +172,7 @@ bool Button::hasClickAction(const ClickAction& action) const {
 void Button::setInteractable(bool interactable) {
     if (interactable_ == interactable) return;
     interactable_ = interactable;
-    traceChange(*this, "button.interactable", {{"interactable", interactable}});
+    traceChange(*this, engine::TraceEvent::ButtonInteractable, {{"interactable", interactable}});
 }
 
 void Button::click() {
@@ -163,7 +190,7 @@ std::unique_ptr<Component> Button::copy() const {
 
 void ScrollView::setNormalizedPosition(const Vector2& p) {
     normalizedPosition_ = {std::clamp(p.x, 0.0f, 1.0f), std::clamp(p.y, 0.0f, 1.0f)};
-    traceChange(*this, "scroll.position", {{"x", normalizedPosition_.x}, {"y", normalizedPosition_.y}});
+    traceChange(*this, engine::TraceEvent::ScrollPosition, {{"x", normalizedPosition_.x}, {"y", normalizedPosition_.y}});
 }
 
 std::unique_ptr<Component> ScrollView::copy() const {

@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-void trace(const Animation& a, std::string_view event, nlohmann::json fields = nlohmann::json::object()) {
+void trace(const Animation& a, engine::TraceEvent event, nlohmann::json fields = nlohmann::json::object()) {
     fields["object"] = engine::ObjectTree::pathOf(a.object());
     engine::World::current().trace().add(event, std::move(fields));
 }
@@ -32,7 +32,7 @@ bool Animation::play(std::string_view clip) {
     if (index < 0) return false;
     start(index);
     if (engine::ObjectTree::live(object())) {
-        trace(*this, "animation.play", {{"clip", clip}});
+        trace(*this, engine::TraceEvent::AnimationPlay, {{"clip", clip}});
         traced_ = true;
     }
     return true;
@@ -51,7 +51,7 @@ void Animation::start(int clip) {
 void Animation::stop() {
     playing_ = false;
     ++generation_;
-    if (engine::ObjectTree::live(object())) trace(*this, "animation.stop");
+    if (engine::ObjectTree::live(object())) trace(*this, engine::TraceEvent::AnimationStop);
 }
 
 bool Animation::hasClip(std::string_view name) const { return clips_ && clips_->find(name) >= 0; }
@@ -123,7 +123,7 @@ void applyPose(const AnimationClip& clip, const std::vector<platform::Handle<Obj
 // Every enabled script on the animated object hears the event, in component order.
 void deliver(Animation& a, const AnimationEvent& event) {
     Object& object = a.object();
-    World::current().trace().add("animation.event", {{"object", ObjectTree::pathOf(object)},
+    World::current().trace().add(engine::TraceEvent::AnimationEvent, {{"object", ObjectTree::pathOf(object)},
                                                      {"clip", a.currentClip()},
                                                      {"method", event.method},
                                                      {"argument", event.argument}});
@@ -151,7 +151,7 @@ void AnimationPlayer::advance(Animation& a, float seconds) {
     const AnimationClip& clip = *a.clips_->clips[std::size_t(a.current_)].second;
     if (!a.traced_) {
         a.traced_ = true;
-        World::current().trace().add("animation.play",
+        World::current().trace().add(engine::TraceEvent::AnimationPlay,
                                      {{"object", ObjectTree::pathOf(a.object())}, {"clip", a.currentClip()}});
     }
 

@@ -16,7 +16,9 @@
 //   the first content folder that has it, once per world.
 //   {"type": "ParticleSystem", "burst": 12, "rate": 0, "duration": 1, "loop": false,
 //    "lifetime": 0.8, "speed": 2, "gravity": -4, "color": [r, g, b(, a)], "size": 0.1,
-//    "maxParticles": 500, "seed": 1, "playOnStart": false, "enabled": true}
+//    "maxParticles": 500, "seed": 1, "playOnStart": false, "enabled": true,
+//    "shapes": ["square", "strip", "triangle", "disc"], "colors": [[r, g, b], ...],
+//    "sizeSpread": 0.5, "spin": 1.5}
 // A component that plays on start begins when its object is made (loaded, spawned or
 // copied); its first step is that frame's animation step.
 //

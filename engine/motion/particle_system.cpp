@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-void trace(const ParticleSystem& s, std::string_view event) {
+void trace(const ParticleSystem& s, engine::TraceEvent event) {
     engine::World::current().trace().add(event, {{"object", engine::ObjectTree::pathOf(s.object())}});
 }
 
@@ -22,7 +22,7 @@ void trace(const ParticleSystem& s, std::string_view event) {
 void ParticleSystem::play() {
     start();
     if (engine::ObjectTree::live(object())) {
-        trace(*this, "particles.play");
+        trace(*this, engine::TraceEvent::ParticlesPlay);
         traced_ = true;
     }
 }
@@ -37,13 +37,14 @@ void ParticleSystem::start() {
     // Every play throws the same particles: the generator starts over from the seed.
     random_ = settings.seed ^ 0x9E3779B9u;
     if (random_ == 0) random_ = 1;
+    looks_ = settings.seed;
     if (auto* motion = engine::MotionSystem::current()) motion->track(*this);
 }
 
 void ParticleSystem::stop() {
     playing_ = false;
     emitting_ = false;
-    if (engine::ObjectTree::live(object())) trace(*this, "particles.stop");
+    if (engine::ObjectTree::live(object())) trace(*this, engine::TraceEvent::ParticlesStop);
 }
 
 std::unique_ptr<Component> ParticleSystem::copy() const {
@@ -78,13 +79,39 @@ Vector3 upwardDirection(std::uint32_t& state) {
     return {across * std::cos(turn), y, across * std::sin(turn)};
 }
 
+// The looks' generator: a counter through a strong mix, so that even the first few
+// particles of a small burst differ.
+float nextLook(std::uint32_t& state) {
+    std::uint32_t z = (state += 0x9E3779B9u);
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    z ^= z >> 16;
+    return float(z >> 8) * (1.0f / 16777216.0f);
+}
+
+// The looks of one particle. A system that asks for no looks draws nothing from the
+// generator, so its particles are what they always were.
+platform::Particle withLooks(platform::Particle p, const platform::ParticleSettings& set, std::uint32_t& state) {
+    p.size = set.size;
+    if (!set.shapes.empty())
+        p.shape = set.shapes[std::min(set.shapes.size() - 1, std::size_t(nextLook(state) * float(set.shapes.size())))];
+    if (set.colors.size() > 1)
+        p.colour = std::uint8_t(std::min(set.colors.size() - 1, std::size_t(nextLook(state) * float(set.colors.size()))));
+    if (set.sizeSpread > 0.0f) p.size = set.size * (1.0f - set.sizeSpread * nextLook(state));
+    if (set.spin != 0.0f) {
+        p.turn = nextLook(state);
+        p.spin = set.spin * (2.0f * nextLook(state) - 1.0f);
+    }
+    return p;
+}
+
 }  // namespace
 
 void ParticleSimulator::advance(ParticleSystem& s, float seconds) {
     const platform::ParticleSettings& set = s.settings;
     if (!s.traced_) {
         s.traced_ = true;
-        World::current().trace().add("particles.play", {{"object", ObjectTree::pathOf(s.object())}});
+        World::current().trace().add(engine::TraceEvent::ParticlesPlay, {{"object", ObjectTree::pathOf(s.object())}});
     }
 
     for (auto& p : s.particles_) {
@@ -118,10 +145,36 @@ void ParticleSimulator::advance(ParticleSystem& s, float seconds) {
         }
         count = std::min(count, std::max(0, set.maxParticles - int(s.particles_.size())));
         const Vector3 origin = s.object().position();
-        for (int i = 0; i < count; ++i) s.particles_.push_back({origin, upwardDirection(s.random_) * set.speed, 0.0f});
+        for (int i = 0; i < count; ++i) {
+            platform::Particle thrown{origin, upwardDirection(s.random_) * set.speed, 0.0f};
+            s.particles_.push_back(withLooks(thrown, set, s.looks_));
+        }
     }
     if (!s.emitting_ && s.particles_.empty()) s.playing_ = false;
 }
+
+namespace {
+
+std::array<float, 4> colourOf(const ComponentSettings& settings, const nlohmann::json& v, const std::string& key) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) settings.fail(key, "[r, g, b] or [r, g, b, a]");
+    std::array<float, 4> c{1.0f, 1.0f, 1.0f, 1.0f};
+    for (std::size_t i = 0; i < v.size(); ++i) c[i] = settings.number(v[i], key);
+    return c;
+}
+
+platform::ParticleShape shapeNamed(const ComponentSettings& settings, const nlohmann::json& v, const std::string& key) {
+    using platform::ParticleShape;
+    static const std::pair<const char*, ParticleShape> names[] = {{"square", ParticleShape::Square},
+                                                                  {"strip", ParticleShape::Strip},
+                                                                  {"triangle", ParticleShape::Triangle},
+                                                                  {"disc", ParticleShape::Disc}};
+    if (v.is_string())
+        for (const auto& [name, shape] : names)
+            if (v.get<std::string>() == name) return shape;
+    settings.fail(key, "a list of \"square\", \"strip\", \"triangle\", \"disc\"");
+}
+
+}  // namespace
 
 void ParticleSimulator::read(platform::Object& object, const nlohmann::json& spec, const std::string& where) {
     auto& system = object.addComponent<ParticleSystem>();
@@ -152,9 +205,22 @@ void ParticleSimulator::read(platform::Object& object, const nlohmann::json& spe
             set.playOnStart = settings.boolean(v, key);
         else if (key == "enabled")
             system.setEnabled(settings.boolean(v, key));
-        else if (key == "color") {
-            if (!v.is_array() || (v.size() != 3 && v.size() != 4)) settings.fail(key, "[r, g, b] or [r, g, b, a]");
-            for (std::size_t i = 0; i < v.size(); ++i) set.color[i] = settings.number(v[i], key);
+        else if (key == "sizeSpread") {
+            set.sizeSpread = settings.notNegative(v, key);
+            if (set.sizeSpread > 1.0f) settings.fail(key, "a number from 0 to 1");
+        } else if (key == "spin")
+            set.spin = settings.notNegative(v, key);
+        else if (key == "shapes") {
+            if (!v.is_array() || v.empty()) settings.fail(key, "a list of \"square\", \"strip\", \"triangle\", \"disc\"");
+            set.shapes.clear();
+            for (const auto& name : v) set.shapes.push_back(shapeNamed(settings, name, key));
+        } else if (key == "colors") {
+            if (!v.is_array() || v.empty() || v.size() > 255) settings.fail(key, "a list of [r, g, b] or [r, g, b, a]");
+            set.colors.clear();
+            for (const auto& each : v) set.colors.push_back(colourOf(settings, each, key));
+        } else if (key == "color") {
+            const auto c = colourOf(settings, v, key);
+            std::copy(c.begin(), c.end(), set.color);
         } else {
             return false;
         }

@@ -453,7 +453,7 @@ void Physics2DSystem::tellContacts() {
         Object* b = call.b.get();
         if (a == nullptr || b == nullptr) continue;
         if (call.begin)
-            world_.trace().add("collision2d.begin",
+            world_.trace().add(TraceEvent::Collision2DBegin,
                                {{"object", ObjectTree::pathOf(*a)}, {"other", ObjectTree::pathOf(*b)}});
         tell(*a, *b, call.begin);
         tell(*b, *a, call.begin);

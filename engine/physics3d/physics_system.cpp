@@ -294,7 +294,7 @@ void Physics3dSystem::fixedStep(float) {
         // Ground under grass and the like overlap from the start with nobody listening;
         // the trace keeps to the contacts that some script hears of.
         if (hasListener(first->object()) || hasListener(second->object()))
-            state_->world.trace().add("trigger.enter", {{"object", ObjectTree::pathOf(first->object())},
+            state_->world.trace().add(TraceEvent::TriggerEnter, {{"object", ObjectTree::pathOf(first->object())},
                                                         {"other", ObjectTree::pathOf(second->object())}});
         tellScripts(first->object(), second->object());
         if (takesPart(*first) && takesPart(*second)) tellScripts(second->object(), first->object());

@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-void traceChange(const Component& component, std::string_view event, nlohmann::json fields) {
+void traceChange(const Component& component, engine::TraceEvent event, nlohmann::json fields) {
     if (!engine::ObjectTree::live(component.object())) return;
     fields["object"] = engine::ObjectTree::pathOf(component.object());
     engine::World::current().trace().add(event, std::move(fields));
@@ -25,7 +25,7 @@ nlohmann::json pathOrNull(const std::shared_ptr<const Resource>& resource) {
 
 void MeshHolder::setMesh(std::shared_ptr<const Mesh> mesh) {
     mesh_ = std::move(mesh);
-    traceChange(*this, "mesh.set", {{"mesh", pathOrNull(mesh_)}});
+    traceChange(*this, engine::TraceEvent::MeshSet, {{"mesh", pathOrNull(mesh_)}});
 }
 
 std::unique_ptr<Component> MeshHolder::copy() const {
@@ -38,7 +38,7 @@ void Renderer::setMaterials(std::vector<std::shared_ptr<const Material>> materia
     materials_ = std::move(materials);
     nlohmann::json paths = nlohmann::json::array();
     for (const auto& m : materials_) paths.push_back(pathOrNull(m));
-    traceChange(*this, "materials.set", {{"materials", std::move(paths)}});
+    traceChange(*this, engine::TraceEvent::MaterialsSet, {{"materials", std::move(paths)}});
 }
 
 std::shared_ptr<const Material> Renderer::material() const { return materials_.empty() ? nullptr : materials_.front(); }
@@ -53,7 +53,7 @@ void Renderer::setMaterial(std::shared_ptr<const Material> material) {
 void Renderer::setEnabled(bool enabled) {
     if (enabled == this->enabled()) return;
     Component::setEnabled(enabled);
-    traceChange(*this, "renderer.enabled", {{"enabled", enabled}});
+    traceChange(*this, engine::TraceEvent::RendererEnabled, {{"enabled", enabled}});
 }
 
 std::unique_ptr<Component> Renderer::copy() const {
@@ -64,13 +64,13 @@ std::unique_ptr<Component> Renderer::copy() const {
 
 void SpriteRenderer::setSprite(std::shared_ptr<const Sprite> sprite) {
     sprite_ = std::move(sprite);
-    traceChange(*this, "sprite.set", {{"sprite", pathOrNull(sprite_)}});
+    traceChange(*this, engine::TraceEvent::SpriteSet, {{"sprite", pathOrNull(sprite_)}});
 }
 
 void SpriteRenderer::setEnabled(bool enabled) {
     if (enabled == this->enabled()) return;
     Component::setEnabled(enabled);
-    traceChange(*this, "renderer.enabled", {{"enabled", enabled}});
+    traceChange(*this, engine::TraceEvent::RendererEnabled, {{"enabled", enabled}});
 }
 
 std::unique_ptr<Component> SpriteRenderer::copy() const {

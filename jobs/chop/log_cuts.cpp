@@ -18,12 +18,14 @@ void LogCuts::declareFields(platform::FieldDeclarations& fields) {
     fields.field("log", log);
     fields.field("marks", marks);
     fields.field("split", split);
+    fields.field("chips", chips);
 }
 
 void LogCuts::Cut(int cut, int cutsNeeded) { startRoutine(showAfterTheBlow(cut, cutsNeeded)); }
 
 platform::Routine LogCuts::showAfterTheBlow(int cut, int cutsNeeded) {
     co_await platform::seconds(BLADE_LANDS);
+    if (platform::ParticleSystem* thrown = chips.get()) thrown->play();
     if (cut < cutsNeeded) {
         // Extra cuts of a rig with too few notches add none (check-content asks for enough).
         if (cut >= 1 && static_cast<std::size_t>(cut) <= marks.size())

@@ -1,6 +1,7 @@
-// LogCuts: what the blows do to the log, on the chop rig beside Choop. Each cut but
-// the last shows the next notch in the log; the last one hides the whole log and
-// shows it split in two pieces, which spring apart. It only shows and hides objects:
+// LogCuts: what the blows do to the log, on the chop rig beside Choop. Every cut throws
+// wood chips where the blade lands; each cut but the last shows the next notch in the
+// log; the last one hides the whole log and shows it split in two pieces, which spring
+// apart. It only shows and hides objects and plays the chips:
 // the cuts are counted, timed and reported by Choop, which calls Cut for each one.
 #pragma once
 
@@ -9,16 +10,18 @@
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "platform/particles.h"
 
 namespace chorechamp {
 
 class LogCuts : public platform::Behaviour {
 public:
-    // Scene-set: the whole log, the notches shown one per cut (in order), and the
-    // split log that replaces the whole one at the last cut.
+    // Scene-set: the whole log, the notches shown one per cut (in order), the split
+    // log that replaces the whole one at the last cut, and the chips every cut throws.
     platform::Handle<platform::Object> log;
     std::vector<platform::Handle<platform::Object>> marks;
     platform::Handle<platform::Object> split;
+    platform::Handle<platform::ParticleSystem> chips;
 
     void declareFields(platform::FieldDeclarations& fields) override;
 

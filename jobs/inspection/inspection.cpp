@@ -7,6 +7,7 @@
 #include "hud/hud.h"
 #include "hud/scene_lookup.h"
 #include "jobs/failure_mark.h"
+#include "jobs/right_mark.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -100,6 +101,7 @@ void Inspection::Match() {
     HUD* hud = levelHud();
     if (hud != nullptr) hud->UpdateProgress(static_cast<float>(matches) / static_cast<float>(bottlesCount));
     hapticCue(AndroidVibration::pulse(35), platform::HapticFeedback::Failure);
+    if (const platform::Object* judged = bottle(currentBottle)) RightMark::ShowOver(*judged);
     if (matches == bottlesCount) {
         if (hud != nullptr) hud->LevelFinished();
         for (const auto& system : confetti)

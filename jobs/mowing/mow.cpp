@@ -40,6 +40,7 @@ Mow* Mow::Instance() { return instance.get(); }
 void Mow::declareFields(platform::FieldDeclarations& fields) {
     fields.field("grass", grass);
     fields.field("system", system);
+    fields.field("mowedPatch", mowedPatch);
 }
 
 void Mow::onCreate() { instance = this; }
@@ -101,6 +102,13 @@ void Mow::cutGrass(platform::Object& tuft) {
                 startRoutine(DestroyParticle(burst));
             }
         }
+    }
+    if (const platform::Object* patch = mowedPatch.get()) {
+        // On the lawn, not on the mower; a little above the ground the tuft stood on,
+        // clear of the turf's own face.
+        platform::Object& mowed = platform::copyObject(*patch, nullptr);
+        mowed.setPosition(tuft.position() + platform::Vector3{0.0f, patch->localPosition().y, 0.0f});
+        mowed.setActive(true);
     }
     platform::destroy(tuft);
 

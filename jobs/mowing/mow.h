@@ -1,7 +1,7 @@
 // Mow: the lawn-mowing job, the script on the mower of a mowing scene. While the player
 // holds a finger on the lawn the mower drives toward the point under it, keeping its own
 // height; every grass object it touches is cut (it goes, a burst of grass bits plays
-// where it stood, the progress bar moves on) and the last counted one finishes the job
+// where it stood and a patch of short lawn stays there, the progress bar moves on) and the last counted one finishes the job
 // at once; the first flower it touches fails the job. It also dresses the mower as the
 // player's chosen one (ChangeMower): at scene start, and when the shop picks another
 // mower while the job is live — the job hands ChangeMower to the HUD's shop at scene start.
@@ -23,9 +23,12 @@ public:
     // The burst of grass bits spawned where a tuft goes.
     static constexpr const char* GRASS_BITS = "Prefabs/GrassParticle";
 
-    // Set in the scene: the lawn searched for grass at start, and the success effect.
+    // Set in the scene: the lawn searched for grass at start, the success effect, and
+    // the patch of short lawn (kept hidden) whose copy stays where a tuft was cut, so
+    // the way mown shows behind the mower.
     platform::Handle<platform::Object> grass;
     platform::Handle<platform::ParticleSystem> system;
+    platform::Handle<platform::Object> mowedPatch;
 
     // The job's state, for anyone to read.
     int grassCuted = 0;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -159,7 +160,8 @@ TEST(CheckContent, NamesEachProblemWithItsSceneAndPlace) {
     for (const char* expected :
          {"Level1: Choop: a chop scene needs a live chop job", "Level7: Mow: a mowing scene needs a live mowing job",
           "Level3: Main Camera: no active camera tagged MainCamera", "resources: Meshes/ax0: missing mesh",
-          "resources: UI/mower5: missing sprite"})
+          "resources: UI/mower5: missing sprite",
+          "Level2: Job/Head: the delivery job shows no customer where its row in jobs/jobs.cmake names UI/head4"})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out.substr(0, 2000);
 }
 
@@ -172,6 +174,20 @@ TEST(CheckContent, FindsAnObjectCopiedFromSceneToSceneButNotALineThatPlacesAPref
         std::string::npos)
         << r.out.substr(0, 2000);
     EXPECT_EQ(r.out.find("the same object as Level1 objects[2]"), std::string::npos) << "the tree is only placed";
+}
+
+// A scene file beside the 28 that rotate is never opened: refused, with the rotation that
+// makes level 29 play scene 1 again.
+TEST(CheckContent, RefusesASceneFileTheGameNeverOpens) {
+    const auto r = chorechamp("check-content --content " CHORECHAMP_FIXTURES "/unloaded_scene --content " CHORECHAMP_BUILD_CONTENT
+                              " --content " CHORECHAMP_SOURCE_CONTENT);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Level29: " CHORECHAMP_FIXTURES "/unloaded_scene/scenes/Level29.json: the game never opens "
+                         "this scene: it starts with Boot, and the 28 scenes Level1 … Level28 rotate: level 29 "
+                         "plays scene 1, level 30 scene 2"),
+              std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("\n1 content problems\n"), std::string::npos) << r.out.substr(0, 2000);
 }
 
 TEST(SaveCommand, SetThenShowGivesTheTenFieldsAsWritten) {
@@ -383,6 +399,92 @@ TEST(Autoplay, ASignalTakesTheScratchDirectoryWithTheRun) {
         EXPECT_EQ(scratchDirectories(), 0u);
     }
 }
+
+// Starts `chorechamp ARGUMENTS...` in a process of its own, its output gone, and
+// returns its id.
+pid_t spawnChorechamp(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+    const std::string binary = CHORECHAMP_BINARY;
+    arguments.insert(arguments.begin(), binary);
+    std::vector<char*> argv;
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // This process's environment, with `environment`'s NAME=value entries before it.
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    EXPECT_EQ(posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// Two copies of the game on one save: the first owns it for as long as it runs; every
+// other command that would write it says so and writes nothing (the window plays on
+// without saving), while `save show` still reads. A killed owner blocks nothing.
+class OneCopyPerSave : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OneCopyPerSave, ASecondCopyIsToldAndWritesNothingAndAKilledOneBlocksNothing) {
+    const bool firstInWindow = GetParam();
+    TemporaryDirectory dir;
+    const std::string save = dir.path() + "/gamesave.save";
+    ASSERT_EQ(chorechamp("save set " + save + " currentLevel=4 money=150").exitCode, 0);
+    // The first copy plays in a window (offscreen) or headless, until it is killed.
+    const pid_t first =
+        firstInWindow ? spawnChorechamp({"run", "--window", "270x480", "--data-dir", dir.path()},
+                                        {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"})
+                      : spawnChorechamp({"run", "--headless", "--frames", "100000000", "--data-dir", dir.path()});
+    const std::string lockFile = save + ".lock";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(lockFile) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(lockFile));
+    const std::string said = "Chore Champ is already running with this save (process " + std::to_string(first) + ")\n";
+
+    for (const std::string& second : {"run --headless --frames 5 --data-dir " + dir.path(),
+                                      "save set " + save + " currentLevel=2 money=50",
+                                      "autoplay --levels 4-4 --data-dir " + dir.path()}) {
+        const Result r = chorechampWithin(second);
+        EXPECT_EQ(r.exitCode, 4) << second << ": " << r.out;
+        EXPECT_EQ(r.out, said) << second;
+    }
+    // The window says it on screen and plays on, saving nothing.
+    const std::string trace = dir.path() + "/window-trace.jsonl";
+    const Result window = shell("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 60 " +
+                                std::string(CHORECHAMP_BINARY) + " run --frames 120 --data-dir " + dir.path() +
+                                " --trace " + trace + " 2>&1");
+    EXPECT_EQ(window.exitCode, 0) << window.out;
+    EXPECT_NE(window.out.find("Chore Champ is already running with this save (process " + std::to_string(first) +
+                              "); this window plays without saving"),
+              std::string::npos)
+        << window.out;
+    const auto lines = traceLines(trace);
+    bool shown = false;
+    for (const auto& l : named(lines, "text.set"))
+        shown |= l["text"].get<std::string>().starts_with("Chore Champ is already running with this save (process " +
+                                                          std::to_string(first) + ")");
+    EXPECT_TRUE(shown) << "the window did not show why it saves nothing";
+    EXPECT_FALSE(named(lines, "file.writeRefused").empty());
+    EXPECT_TRUE(named(lines, "file.written").empty());
+
+    const Result shownSave = chorechamp("save show " + save);
+    EXPECT_EQ(shownSave.exitCode, 0) << shownSave.out;
+    EXPECT_NE(shownSave.out.find("\"currentLevel\":4,\"money\":150,"), std::string::npos) << shownSave.out;
+
+    ::kill(first, SIGKILL);
+    ASSERT_EQ(::waitpid(first, nullptr, 0), first);
+    const Result next = chorechampWithin("run --headless --frames 5 --data-dir " + dir.path());
+    EXPECT_EQ(next.exitCode, 0) << next.out;
+    EXPECT_EQ(chorechamp("save set " + save + " money=175").exitCode, 0);
+    EXPECT_NE(chorechamp("save show " + save).out.find("\"money\":175,"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstCopy, OneCopyPerSave, ::testing::Values(false, true),
+                         [](const auto& tested) { return tested.param ? "InAWindow" : "Headless"; });
 
 // The headless build never loads the desktop's libraries (SDL and the eighty behind
 // it); a window's command it hands over to the window build beside it, which answers.

@@ -128,4 +128,18 @@ TEST(Autoplay, FailLeavesTheJobsThatCannotBeLostToBeFinished) {
     EXPECT_EQ(lines[1].coins, 100);
 }
 
+// Level 29 plays scene 1 again, and autoplay says so before the level's line.
+TEST(Autoplay, SaysWhichSceneALevelPastTheLastScenePlays) {
+    TemporaryDirectory dir;
+    const auto run = chorechamp("autoplay --levels 29-29 --data-dir " + dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("level 29 plays scene 1 (Level1) again: the 28 scenes rotate"), std::string::npos)
+        << run.out;
+    const auto lines = progressLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0].level, 29);
+    EXPECT_EQ(lines[0].job, "chop logs");
+    EXPECT_EQ(lines[0].result, "finished");
+}
+
 }  // namespace

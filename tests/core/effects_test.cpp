@@ -51,8 +51,8 @@ TEST(Effects, EachEffectPlaysItsSoundAndWithSoundsOffTouchesNothing) {
         {"Tap", &AudioEffects::Tap, "Sounds/Tap"},
         {"Delivered", &AudioEffects::Delivered, "Sounds/Delivered"},
         {"Food", &AudioEffects::Food, "Sounds/Food"},
-        {"Fail", &AudioEffects::Fail, nullptr},
-        {"Paint", &AudioEffects::Paint, nullptr},
+        {"Fail", &AudioEffects::Fail, "Sounds/Fail"},
+        {"Paint", &AudioEffects::Paint, "Sounds/Paint"},
     };
     TestGame game;
     startFirstLevel(game);

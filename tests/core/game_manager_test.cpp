@@ -135,6 +135,30 @@ TEST(PictureSize, EveryOpeningScalesTheScreenSizeTakenAtStartNotThePreviousPictu
                                                            MODE_7_SIZE, MODE_1_TO_6_SIZE}));
 }
 
+TEST(PictureSize, AScreenThatChangesShapeKeepsTheScaleAndIsTheBaseOfTheNextOpening) {
+    // A phone turned mid-level: the lowered picture follows at its scale at once, and
+    // the next level scales the new screen, not the one taken at start.
+    GameOnSave run(playerSave(1), android1080x2340());
+    TestGame& game = run.game;
+    game.step(2);
+    // Turned there and back a few times, with a size it does not divide evenly: the
+    // picture comes back exactly, never shrinking.
+    for (int turn = 0; turn < 3; ++turn) {
+        game.world().setScreen(811, 1081);
+        game.world().setScreen(1080, 2340);
+        EXPECT_EQ(game.world().resolution().width, 756);
+        EXPECT_EQ(game.world().resolution().height, 1638);
+    }
+    game.world().setScreen(2340, 1080);
+    EXPECT_EQ(game.world().resolution().width, 1638);
+    EXPECT_EQ(game.world().resolution().height, 756);
+    Singleton& manager = *Singleton::Instance();
+    manager.currentLevel = 7;
+    manager.OpenLevel();
+    game.step();
+    EXPECT_EQ(resolutionRequests(game), (std::vector<json>{MODE_1_TO_6_SIZE, fullScreen(1287, 594)}));
+}
+
 TEST(BackgroundMusic, ChangesTrackOnlyWhenANewLevelIsOpened) {
     // A retry or "Repeat" opens the same level again and the music runs on; a finished
     // level opens the next one, whose mode's track starts from its beginning.

@@ -16,11 +16,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_scripts.h"
+#include "core/singleton.h"
 #include "desktop/audio_output.h"
 #include "desktop/game_window.h"
 #include "desktop/window.h"
 #include "platform/audio.h"
+#include "hud/hud.h"
 #include "platform/behaviour.h"
+#include "platform/camera.h"
 #include "platform/object.h"
 #include "tests/desktop/loaded_libraries.h"
 #include "tests/support/test_game.h"
@@ -181,8 +185,8 @@ TEST_F(GameWindowTest, MouseSentToTheWindowIsThePointerTheGameReads) {
     EXPECT_FALSE(input.primaryButtonHeld);
 }
 
-// Widened by the player, the window shows the 540 x 960 picture between two bars; a
-// click on a bar is not a tap at the picture's edge.
+// Widened by the player past a tablet's shape, the window shows the game as a 720 x 960
+// column (3:4) between two bars; a click on a bar is not a tap at the picture's edge.
 TEST_F(GameWindowTest, AClickOnTheBarsOfAWidenedWindowIsNoInput) {
     ASSERT_TRUE(game_);
     SDL_SetWindowSize(game_->window().sdl(), 1080, 960);
@@ -207,8 +211,60 @@ TEST_F(GameWindowTest, AClickOnTheBarsOfAWidenedWindowIsNoInput) {
     click(540, 480);
     ASSERT_TRUE(frameStepped());
     EXPECT_TRUE(input.primaryButtonHeld) << "a click on the picture's middle";
-    EXPECT_NEAR(input.pointer.x, 270, 0.5f);
+    EXPECT_NEAR(input.pointer.x, 360, 0.5f);
     EXPECT_NEAR(input.pointer.y, 480, 0.5f);
+}
+
+// The real game in a window resized mid-level, as `run`'s window is by a player: the
+// game's screen, the camera's fit, the HUD's layout and the mouse's mapping follow
+// without a reload, and a click on the new layout's button still lands on it.
+TEST_F(WindowFixture, AWindowResizedMidLevelReLaysTheGameOut) {
+    chorechamp::registerGameScripts(scripts_);
+    desktop::GameWindow::Options options;
+    options.offscreen = true;
+    options.sound = false;
+    options.paced = false;
+    openOn(options, "Boot", {CHORECHAMP_SOURCE_CONTENT_DIR, CHORECHAMP_BUILD_CONTENT_DIR});
+    ASSERT_TRUE(game_);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(frameStepped());
+    ASSERT_EQ(game_->world().sceneName(), "Level1");
+    auto* hud = chorechamp::HUD::Instance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_FALSE(hud->tabletLayout());
+    const float phoneFov = platform::mainCamera()->verticalFieldOfView();
+
+    struct Size {
+        int width, height;      // the window
+        int screenW, screenH;   // the game's screen in it
+        bool tablet;
+    };
+    for (const Size size : {Size{768, 1024, 768, 1024, true}, Size{1280, 800, 600, 800, true},
+                            Size{540, 1170, 540, 1170, false}, Size{540, 960, 540, 960, false}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SDL_SetWindowSize(game_->window().sdl(), size.width, size.height);
+        ASSERT_TRUE(frameStepped());
+        EXPECT_EQ(game_->world().resolution().width, size.screenW);
+        EXPECT_EQ(game_->world().resolution().height, size.screenH);
+        EXPECT_EQ(hud->tabletLayout(), size.tablet);
+        // The camera keeps the scene's width on a narrower screen (a wider view), its
+        // height on a wider one.
+        const float fov = platform::mainCamera()->verticalFieldOfView();
+        if (size.screenW * 16 < size.screenH * 9)
+            EXPECT_GT(fov, phoneFov + 1.0f);
+        else
+            EXPECT_FLOAT_EQ(fov, phoneFov);
+    }
+
+    // On a sideways window, a click on "TAP TO PLAY" where the column shows it plays.
+    SDL_SetWindowSize(game_->window().sdl(), 1280, 800);
+    ASSERT_TRUE(frameStepped());
+    const auto r = platform::findObject("TapToPlayText")->getComponent<platform::RectTransform>()->screenRect();
+    game_->sendMouse({r.left + r.width / 2, r.bottom + r.height / 2}, true);
+    ASSERT_TRUE(frameStepped());
+    game_->sendMouse({r.left + r.width / 2, r.bottom + r.height / 2}, false);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(frameStepped());
+    EXPECT_EQ(hud->flowState(), "IG");
+    EXPECT_FALSE(chorechamp::Singleton::Instance()->gamePaused);
 }
 
 // Plays its object's audio source when its scene starts, as the game manager starts

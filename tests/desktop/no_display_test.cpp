@@ -95,6 +95,17 @@ TEST_P(Screenshot, IsWrittenAtTheWindowsSize) {
     EXPECT_EQ(picture->height, GetParam().height);
 }
 
+// The picture of level 29 reads "JOB 29" over scene 1: the command says which scene it is.
+TEST(ScreenshotScene, SaysWhichSceneALevelPastTheLastScenePlays) {
+    testing_support::TemporaryDirectory directory;
+    const Result r = withoutDisplay("screenshot --level 29 --frames 2 " + directory.path() + "/shot.png", true);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("level 29 plays scene 1 (Level1) again"), std::string::npos) << r.out;
+    const Result own = withoutDisplay("screenshot --level 28 --frames 2 " + directory.path() + "/shot.png", true);
+    ASSERT_EQ(own.exitCode, 0) << own.out;
+    EXPECT_EQ(own.out.find("plays scene"), std::string::npos) << own.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Screenshot,
                          ::testing::Values(Shot{"", 540, 960}, Shot{"--window 300x400 --antialias", 300, 400},
                                            Shot{"--screen 1080x1920 --os 'Android 14'", 540, 960}),
@@ -122,6 +133,8 @@ TEST(HandOver, AWindowCommandRunsThroughTheLibraryOrTheProgramBesideTheHeadlessB
         testing_support::TemporaryDirectory folder;
         const std::filesystem::path here = folder.path();
         std::filesystem::copy_file(CHORECHAMP_BINARY, here / "chorechamp");
+        // The copies read the build's content as the build's own programs do.
+        std::filesystem::copy_file(built / "content-folders", here / "content-folders");
         if (!beside.empty()) std::filesystem::copy_file(built / beside, here / beside);
         const std::string shot = (here / "shot.png").string();
         const int status =

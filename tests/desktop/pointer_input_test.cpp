@@ -4,6 +4,8 @@
 // same input a headless run is given.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "desktop/pointer_input.h"
@@ -73,6 +75,38 @@ INSTANTIATE_TEST_SUITE_P(Table, Letterbox,
                                            LetterboxCase{{1080, 960, 1080, 960, 540, 960}, {270, 0, 540, 960}},
                                            LetterboxCase{{540, 1200, 540, 1200, 540, 960}, {0, 120, 540, 960}},
                                            LetterboxCase{{540, 960, 1080, 1920, 540, 960}, {0, 0, 1080, 1920}}));
+
+struct ScreenCase {
+    int drawableWidth, drawableHeight;
+    desktop::ScreenSize screen;
+};
+
+class GameScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+// The whole surface up to a 4:3 tablet's shape; wider ones get a centred column of it.
+TEST_P(GameScreen, IsTheWholeSurfaceUpToATabletsShapeAndAColumnBeyond) {
+    const ScreenCase c = GetParam();
+    const desktop::ScreenSize screen = desktop::gameScreenFor(c.drawableWidth, c.drawableHeight);
+    EXPECT_EQ(screen, c.screen);
+    const ViewMapping mapping{c.drawableWidth, c.drawableHeight, c.drawableWidth, c.drawableHeight, screen.width,
+                              screen.height};
+    const PixelRect box = mapping.letterbox();
+    EXPECT_EQ(box.width, screen.width) << "never scaled: drawn at its own size";
+    EXPECT_EQ(box.height, screen.height);
+    EXPECT_LE(std::abs(box.x - (c.drawableWidth - box.x - box.width)), 1) << "centred";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameScreen,
+                         ::testing::Values(ScreenCase{540, 960, {540, 960}}, ScreenCase{768, 1024, {768, 1024}},
+                                           ScreenCase{1024, 768, {576, 768}}, ScreenCase{1280, 800, {600, 800}},
+                                           ScreenCase{1920, 1080, {810, 1080}}, ScreenCase{2402, 1081, {811, 1081}},
+                                           // a page's 3:4 rounded to device pixels is taken whole
+                                           ScreenCase{812, 1081, {812, 1081}}, ScreenCase{1081, 2402, {1081, 2402}},
+                                           ScreenCase{0, 0, {1, 1}}),
+                         [](const auto& tested) {
+                             return std::to_string(tested.param.drawableWidth) + "x" +
+                                    std::to_string(tested.param.drawableHeight);
+                         });
 
 // SDL events as the window delivers them.
 SDL_Event mouseButton(Uint32 type, int x, int y) {

@@ -44,9 +44,10 @@ desktop::OffscreenView& view() {
 // A level as a player who has reached it sees it, in a fresh data directory.
 class LevelOnScreen {
 public:
-    LevelOnScreen(std::int32_t level, const std::string& operatingSystem) {
+    LevelOnScreen(std::int32_t level, const std::string& operatingSystem, std::int32_t money = 0) {
         chorechamp::Save save = chorechamp::Singleton::newPlayerSave();
         save.currentLevel = level;
+        save.money = money;
         testing_support::writeBytes(directory_.path() + "/gamesave.save", chorechamp::encodeSave(save));
         game_ = std::make_unique<testing_support::TestGame>(testing_support::TestGameOptions{
             .operatingSystem = operatingSystem,
@@ -453,5 +454,68 @@ INSTANTIATE_TEST_SUITE_P(Table, End,
                          ::testing::Values(EndScreen{"finish", &chorechamp::HUD::LevelFinished, "NEXT JOB", "Reward"},
                                            EndScreen{"failure", &chorechamp::HUD::GameOver, "TRY AGAIN", nullptr}),
                          [](const auto& tested) { return std::string(tested.param.what); });
+
+// The shop as a player sees it: the main screen's coin counter does not show through
+// beside the shop's own, and a tap on an item the coins do not reach shakes its padlock
+// in the pictures that follow, back to where it rests.
+TEST(Shop, ShowsItsOwnCoinsOnlyAndALockedItemsPadlockShakesOnScreen) {
+    LevelOnScreen level(1, "iOS 17.2", 450);
+    testing_support::TestGame& game = level.game();
+    game.tapOn("AxPick");
+    EXPECT_EQ(platform::findObject("Money"), nullptr) << "the main counter is hidden while the shop is open";
+    EXPECT_GE(shareDrawnBy(game.world(), "MoneyPickText"), 0.04);
+
+    platform::Object* slot = platform::findObject("Pick/PickBackground")->getComponentsInChildren<platform::Button>()[4]
+                                 ->object()
+                                 .parent();
+    platform::Object* lock = slot->find("Lock");
+    ASSERT_NE(lock, nullptr);
+    // The padlock's pixels: what changes in its neighbourhood when it alone is hidden.
+    const auto rect = lock->getComponent<platform::RectTransform>()->screenRect();
+    const auto middleOfLock = [&](const Picture& with) {
+        lock->setActive(false);
+        const Picture without = view().capture(game.world());
+        lock->setActive(true);
+        const Placement place(game.world(), with);
+        const auto [left, bottom] = place.at(rect.left - 40, rect.bottom);
+        const auto [right, top] = place.at(rect.left + rect.width + 40, rect.bottom + rect.height);
+        double sum = 0;
+        long count = 0;
+        for (int y = std::max(0, bottom); y < std::min(with.height, top); ++y)
+            for (int x = std::max(0, left); x < std::min(with.width, right); ++x)
+                if (differs(with.at(x, y), without.at(x, y), 24)) sum += x, ++count;
+        EXPECT_GT(count, 200) << "the padlock is drawn";
+        return count > 0 ? sum / double(count) : 0.0;
+    };
+    const double rest = middleOfLock(view().capture(game.world()));
+    const auto r = slot->getComponent<platform::RectTransform>()->screenRect();
+    game.tap({r.left + r.width / 2, r.bottom + r.height / 2});
+    double farthest = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        farthest = std::max(farthest, std::abs(middleOfLock(view().capture(game.world())) - rest));
+        game.step();
+    }
+    // A fifth of the padlock's own width, in the pictures: plain to see.
+    const Placement place(game.world(), view().capture(game.world()));
+    EXPECT_GE(farthest, double(rect.width * place.scale) / 5.0) << "the shake is seen";
+    game.step(30);
+    EXPECT_NEAR(middleOfLock(view().capture(game.world())), rest, 0.5) << "and it comes back to rest";
+}
+
+// The settings panel says what the game records and sends, gives the credits and offers
+// "Start over", whose question then stands alone over the panel.
+TEST(Settings, ThePanelShowsWhatIsRecordedTheCreditsAndStartOver) {
+    LevelOnScreen level(3, "iOS 17.2");
+    testing_support::TestGame& game = level.game();
+    game.tapOn("SettingsButton");
+    EXPECT_NE(textOf("SettingsPanel/RecordsText").find("Nothing leaves this device"), std::string::npos);
+    for (const char* part : {"SettingsPanel/RecordsTitle", "SettingsPanel/RecordsText", "SettingsPanel/CreditsText"})
+        EXPECT_GE(shareDrawnBy(game.world(), part), 0.03) << part;
+    EXPECT_GE(shareDrawnBy(game.world(), "SettingsPanel/StartOverButton"), 0.5);
+    game.tapOn("SettingsPanel/StartOverButton");
+    for (const char* part : {"SettingsPanel/StartOverConfirm/StartOverYes", "SettingsPanel/StartOverConfirm/StartOverNo"})
+        EXPECT_GE(shareDrawnBy(game.world(), part), 0.5) << part;
+    EXPECT_LT(shareDrawnBy(game.world(), "SettingsPanel/RecordsText"), 0.01) << "hidden behind the question";
+}
 
 }  // namespace

@@ -267,6 +267,21 @@ TEST(Shop, ATapOnALockedSlotAnswersNotYetAndNothingElse) {
     }
 }
 
+TEST(Shop, TheMainCoinCounterStepsAsideWhileTheShopIsOpen) {
+    // Closed by its button, and by a purchase.
+    for (const char* closing : {"CloseButton", "Pick/PickBackground/Row0/Pick1/Button1"}) {
+        SCOPED_TRACE(closing);
+        HudGame game({.money = 450});
+        EXPECT_TRUE(shown("Money"));
+        game->tapOn("CarPick");
+        EXPECT_FALSE(shown("Money"));
+        EXPECT_TRUE(shown("Pick/PickMoney/MoneyPickText"));
+        game->tapOn(closing);
+        EXPECT_FALSE(shown("Pick"));
+        EXPECT_TRUE(shown("Money"));
+    }
+}
+
 TEST(Shop, APurchaseShowsTheNewItemOnTheMainScreenForAMoment) {
     HudGame game({.money = 450});
     game->tapOn("AxPick");

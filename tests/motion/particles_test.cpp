@@ -2,12 +2,14 @@
 // object, particles fall and die after their lifetime, looping goes on until stopped,
 // and a copy spawned from a prefab plays.
 #include <cmath>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "platform/object.h"
 #include "platform/particles.h"
 #include "platform/resources.h"
+#include "tests/motion/component_refusal.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -104,6 +106,39 @@ TEST_F(ParticlesTest, ACopyWithTheSameSeedThrowsTheSameParticles) {
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].position, b[i].position);
 }
 
+TEST_F(ParticlesTest, PiecesTakeShapesSizesColoursAndTurnsOfTheirOwnUnderTheCap) {
+    // "Pieces" is "Burst" with looks and a cap of 8.
+    ParticleSystem& burst = system("Burst");
+    ParticleSystem& pieces = system("Pieces");
+    burst.play();
+    pieces.play();
+    game.step();
+    ASSERT_EQ(pieces.aliveParticles(), 8u) << "no more than the cap";
+    std::set<platform::ParticleShape> shapes;
+    std::set<int> colours;
+    float smallest = 1.0f, largest = 0.0f;
+    for (std::size_t i = 0; i < pieces.aliveParticles(); ++i) {
+        const auto& p = pieces.particles()[i];
+        // The looks come from a generator of their own: the flight is Burst's.
+        EXPECT_EQ(p.velocity, burst.particles()[i].velocity);
+        shapes.insert(p.shape);
+        colours.insert(p.colour);
+        smallest = std::min(smallest, p.size);
+        largest = std::max(largest, p.size);
+        EXPECT_GE(p.size, 0.1f);
+        EXPECT_LE(p.size, 0.2f);
+        EXPECT_LE(std::abs(p.spin), 2.0f);
+    }
+    EXPECT_GE(shapes.size(), 3u);
+    EXPECT_EQ(colours, (std::set<int>{0, 1}));
+    EXPECT_GT(largest - smallest, 0.03f);
+    for (const auto& p : burst.particles()) {
+        EXPECT_EQ(p.shape, platform::ParticleShape::Square) << "a system with no looks is as it was";
+        EXPECT_EQ(p.size, burst.settings.size);
+        EXPECT_EQ(p.spin, 0.0f);
+    }
+}
+
 TEST_F(ParticlesTest, ASpawnedCopyOfAPrefabPlays) {
     struct Case {
         const char* prefab;
@@ -123,6 +158,22 @@ TEST_F(ParticlesTest, ASpawnedCopyOfAPrefabPlays) {
         EXPECT_EQ(effect->particles()[0].position, (platform::Vector3{3.0f, 0.5f, -1.0f}));
         EXPECT_EQ(game.count("particles.play"), c.played ? 0u : 1u) << "a start of its own is traced in its first step";
     }
+}
+
+TEST(ParticleContent, BrokenLooksAreRefusedWithTheirPlace) {
+    const char* const cases[][2] = {
+        {R"({"type": "ParticleSystem", "shapes": ["star"]})", "shapes"},
+        {R"({"type": "ParticleSystem", "shapes": []})", "shapes"},
+        {R"({"type": "ParticleSystem", "colors": [[1, 0]]})", "colors"},
+        {R"({"type": "ParticleSystem", "sizeSpread": 1.5})", "sizeSpread"},
+        {R"({"type": "ParticleSystem", "spin": -1})", "spin"},
+    };
+    TestGame game;
+    for (const auto& [component, place] : cases) {
+        const std::string why = motion_test::refusal(game.world(), component);
+        EXPECT_NE(why.find(place), std::string::npos) << component << " gave: \"" << why << "\"";
+    }
+    EXPECT_EQ(motion_test::refusal(game.world(), R"({"type": "ParticleSystem", "shapes": ["disc"], "spin": 1})"), "");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The page around the game: it sizes the canvas to the screen, tells the game which
-// operating system the browser runs on, shows the loading bar while chorechamp.data and
-// chorechamp.wasm arrive, keeps the save folder in IndexedDB (read back before the
-// game starts, written back whenever the game wrote its save), lets the player export
-// and import the save file, starts the sound with the first tap, writes the analytics
-// stand-ins' lines to the console and registers the service worker for offline play.
+// The page around the game (layout.js places the canvas): it tells the game which
+// operating system the browser runs on, shows the loading bar while the game's files
+// arrive (loader.js fetches them), keeps the save folder in IndexedDB where this browser
+// keeps data (storage.js checks; read back before the game starts, written back whenever
+// the game wrote its save; in memory otherwise, and the player is told), lets the player
+// export and import the save file, starts the sound with the first tap, writes the
+// analytics stand-ins' lines to the console and registers the service worker for
+// offline play.
 // Tests and benchmarks read window.chorechamp (state, exportSave, autoplay, timings).
 'use strict';
 
@@ -35,23 +37,13 @@
     return 'Unknown';
   }
 
-  // A portrait screen: the whole page on a phone; on a wide desktop window, a column
-  // of a phone's shape in its middle. In CSS pixels; the canvas has devicePixelRatio
-  // times as many.
-  function screenSize() {
-    const height = Math.max(1, Math.floor(window.innerHeight));
-    let width = Math.max(1, Math.floor(window.innerWidth));
-    if (width > height * 0.75) width = Math.round(height * 9 / 16);
-    return [width, height];
-  }
-
   function showMessage(text) {
     message.textContent = text;
     message.hidden = false;
   }
 
-  const [width, height] = screenSize();
-  canvas.style.left = Math.round((window.innerWidth - width) / 2) + 'px';
+  // In CSS pixels (layout.js); the canvas has devicePixelRatio times as many.
+  const [width, height] = window.chorechampLayout.gameSize();
   const operatingSystem = operatingSystemOf(navigator.userAgent, navigator.maxTouchPoints || 0);
   const args = ['--os', operatingSystem, '--window', width + 'x' + height];
   if (params.get('haptics') === 'show') args.push('--show-haptics');
@@ -69,36 +61,90 @@
     consoleLines: [],      // the analytics stand-ins' lines
     timings: { navigationStart: 0 },
     savesWritten: 0,       // save folder writes to IndexedDB that finished
+    storage: null,         // {kept, why}: whether this browser keeps the save
+    persisted: null,       // what navigator.storage.persist() answered, once asked
     state: function () {
       if (!page.started) return null;
       return JSON.parse(Module.UTF8ToString(Module._chorechamp_state()));
     },
     exportSave: exportSave,
+    readSave: readSave,
     importSave: importSave,
   };
   window.chorechamp = page;
 
-  // IndexedDB writes one at a time, in the order the game asked for them.
+  // One tab at a time owns the save (save-owner.js): only it reads and writes the store.
+  const saveOwner = window.chorechampSaveOwner ||
+    { whenOwner: () => Promise.resolve(), mayWrite: () => true, setPendingWrites: () => {} };
+  // IndexedDB writes one at a time, in the order the game asked for them. Without a
+  // store the save lives in the page's memory only.
   let saving = Promise.resolve();
+  saveOwner.setPendingWrites(() => saving);
   function writeSaveFolder() {
+    if (!saveOwner.mayWrite()) return saving;
+    if (!page.storage || !page.storage.kept) return saving;
     saving = saving.then(() => new Promise((resolve) => {
-      Module.FS.syncfs(false, (error) => {
-        if (error) showMessage('The save could not be stored in this browser: ' + error);
-        else page.savesWritten++;
+      const written = (error) => {
+        if (error) {
+          showMessage('This browser stopped keeping the game\'s progress (' + error + '): what is played from now on may be lost when the page closes.');
+        } else {
+          page.savesWritten++;
+          keepAfterAJob();
+        }
         resolve();
-      });
+      };
+      try {
+        Module.FS.syncfs(false, written);
+      } catch (error) {
+        written(error);
+      }
     }));
     return saving;
+  }
+
+  // A finished job moves the player past level 1: from then on the browser is asked
+  // to keep the site's data.
+  function keepAfterAJob() {
+    const s = page.state();
+    if (page.persisted !== null || !s || !(s.level > 1)) return;
+    page.persisted = 'asked';
+    window.chorechampStorage.askToPersist().then((answer) => { page.persisted = answer; });
+  }
+
+  function playInMemory(why) {
+    page.storage = { kept: false, why: String(why) };
+    console.warn('the save stays in memory: ' + why);
+    showMessage(window.chorechampStorage.NOT_KEPT);
+    // A tap puts the sentence away; the game goes on beneath it either way.
+    message.addEventListener('click', () => { message.hidden = true; }, { once: true });
   }
 
   function mountSaveFolder() {
     const FS = Module.FS;
     FS.mkdir(SAVE_FOLDER);
-    FS.mount(FS.filesystems.IDBFS, {}, SAVE_FOLDER);
     Module.addRunDependency('save folder');
-    FS.syncfs(true, (error) => {
-      if (error) showMessage('The saved game could not be read from this browser: ' + error);
-      Module.removeRunDependency('save folder');
+    Promise.all([window.chorechampStorage.checked, saveOwner.whenOwner()]).then(([storage]) => {
+      if (!storage.kept) {
+        playInMemory(storage.why);
+        Module.removeRunDependency('save folder');
+        return;
+      }
+      const read = (error) => {
+        if (error) {
+          // Whatever came back is not trusted: the game starts from an empty folder.
+          try { FS.unmount(SAVE_FOLDER); } catch (e) { /* not mounted */ }
+          playInMemory(error);
+        } else {
+          page.storage = storage;
+        }
+        Module.removeRunDependency('save folder');
+      };
+      try {
+        FS.mount(FS.filesystems.IDBFS, {}, SAVE_FOLDER);
+        FS.syncfs(true, read);
+      } catch (error) {
+        read(error);
+      }
     });
   }
 
@@ -137,15 +183,30 @@
     menuText('Saved as gamesave.save.');
   }
 
+  // Calls one of the game's save functions on bytes of the page; its answer as text.
+  function withSaveBytes(call, bytes) {
+    const size = bytes.length;
+    const address = Module._malloc(Math.max(1, size));
+    Module.HEAPU8.set(bytes, address);
+    const answer = Module.UTF8ToString(call(address, size));
+    Module._free(address);
+    return answer;
+  }
+
+  // A save file's {level, coins} as the game reads it, or {error}: nothing changes.
+  function readSave(bytes) {
+    return JSON.parse(withSaveBytes(Module._chorechamp_read_save, bytes));
+  }
+
   // The game's own reader checks the file; a file it refuses changes nothing. An
   // accepted one replaces the save and the game starts again from it. Resolves to ''
   // or the reason for refusing.
   function importSave(bytes) {
-    const size = bytes.length;
-    const address = Module._malloc(Math.max(1, size));
-    Module.HEAPU8.set(bytes, address);
-    const answer = Module.UTF8ToString(Module._chorechamp_import_save(address, size));
-    Module._free(address);
+    // The game starts again from an imported save by reloading the page, which a save
+    // in memory does not survive.
+    if (!page.storage || !page.storage.kept)
+      return Promise.resolve('this browser keeps no data for the game, so it cannot start again from an imported save; nothing was changed');
+    const answer = withSaveBytes(Module._chorechamp_import_save, bytes);
     if (answer) return Promise.resolve(answer);
     return writeSaveFolder().then(() => {
       setTimeout(() => location.reload(), 300);
@@ -168,11 +229,47 @@
     document.getElementById('import-save').addEventListener('change', (event) => {
       const file = event.target.files[0];
       event.target.value = '';
-      if (!file) return;
-      file.arrayBuffer().then((buffer) => importSave(new Uint8Array(buffer))).then((answer) => {
+      if (file) file.arrayBuffer().then((buffer) => offerImport(new Uint8Array(buffer)));
+    });
+  }
+
+  const coinsText = (n) => n + (n === 1 ? ' coin' : ' coins');
+
+  // A file that would replace progress (a job finished, or coins) is shown beside it
+  // first, and taken only when the player says so.
+  function offerImport(bytes) {
+    const question = document.getElementById('import-question');
+    question.hidden = true;
+    if (!page.started) {
+      menuText('Not imported: the game is still loading.');
+      return;
+    }
+    const found = readSave(bytes);
+    if (found.error) {
+      menuText('Not imported: ' + found.error);
+      return;
+    }
+    const take = () => {
+      question.hidden = true;
+      importSave(bytes).then((answer) => {
         menuText(answer ? 'Not imported: ' + answer : 'Imported: the game starts again from this save.');
       });
-    });
+    };
+    const now = page.state();
+    if (!now || !(now.level > 1 || now.coins > 0)) {
+      take();
+      return;
+    }
+    menuText('');
+    document.getElementById('import-question-text').textContent =
+      'This file is at job ' + found.level + ' with ' + coinsText(found.coins) + '. It replaces your progress here: job ' +
+      now.level + ' with ' + coinsText(now.coins) + '. Replace it?';
+    question.hidden = false;
+    document.getElementById('import-replace').onclick = take;
+    document.getElementById('import-keep').onclick = () => {
+      question.hidden = true;
+      menuText('Not imported: your progress stays as it was.');
+    };
   }
 
   // Browsers let sound start only from a tap or a key.
@@ -185,9 +282,10 @@
       document.addEventListener(type, start, { capture: true, passive: true });
   }
 
-  function progress(loaded, total, text) {
-    loadingFill.style.width = total > 0 ? Math.min(100, (100 * loaded) / total).toFixed(1) + '%' : '0';
-    loadingText.textContent = text;
+  // What has arrived of the game's files, as the server sent them (compressed).
+  function progress(arrived, total) {
+    loadingFill.style.width = total > 0 ? Math.min(100, (100 * arrived) / total).toFixed(1) + '%' : '0';
+    loadingText.textContent = 'Loading ' + (arrived / 1048576).toFixed(1) + ' of ' + (total / 1048576).toFixed(1) + ' MB';
   }
 
   const Module = {
@@ -196,16 +294,16 @@
     preRun: [mountSaveFolder],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    // emscripten reports the download of chorechamp.data as "Downloading data... (a/b)".
+    // The downloads' progress comes from loader.js; emscripten's own words ("Running...")
+    // follow once they are done.
     setStatus: (text) => {
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-      if (m) progress(Number(m[1]), Number(m[2]), 'Loading ' + (Number(m[1]) / 1048576).toFixed(1) + ' of ' + (Number(m[2]) / 1048576).toFixed(1) + ' MB');
-      else if (text) loadingText.textContent = text.replace('...', '…');
+      if (text && !/^Downloading/.test(text)) loadingText.textContent = text.replace('...', '…');
     },
     onRuntimeInitialized: () => {
       page.started = true;
       page.timings.runtimeReady = performance.now();
       loading.classList.add('done');
+      window.chorechampLayout.started(Module);
     },
     onAbort: (what) => {
       page.failure = String(what);
@@ -229,6 +327,16 @@
     },
   };
   window.Module = Module;
+  const loader = window.chorechampLoader;
+  loader.onProgress = progress;
+  loader.onFailure = (text) => {
+    page.failure = text;
+    showMessage(text);
+  };
+  if (loader.failure) loader.onFailure(loader.failure);
+  const sofar = loader.progress();
+  progress(sofar.arrived, sofar.total);
+  loader.start(Module);
 
   wireSaveMenu();
   startSoundOnFirstTap();

@@ -347,11 +347,15 @@ async function checkAndroid({ address, browser }) {
   await tab.page.goto(address, { waitUntil: 'load' });
   let s = await waitForState(tab, inMenu, 'the first menu', 120);
   check(s.operatingSystem === 'Android 14', 'the Android user agent gave ' + JSON.stringify(s.operatingSystem));
-  const expected = [Math.round(412 * 2.625), Math.round(915 * 2.625)];
-  check(Math.abs(s.canvas.width - expected[0]) <= 1 && Math.abs(s.canvas.height - expected[1]) <= 1,
-    `the canvas should be the phone's ${expected.join('x')} device pixels: ` + JSON.stringify(s.canvas));
-  check(s.screen.width <= s.canvas.width && s.screen.height <= s.canvas.height && s.screen.width > 0,
-    "the game's screen should be the canvas or, on Android, smaller: " + JSON.stringify(s));
+  // The canvas covers the phone; its backing store holds the game's lowered picture
+  // (70 % of the phone's device pixels), which the browser scales up.
+  const box = await tab.page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.width, r.height]; });
+  check(box[0] === 412 && box[1] === 915, 'the canvas should cover the phone, 412x915: ' + JSON.stringify(box));
+  const lowered = [Math.floor(Math.floor(412 * 2.625) * 0.7), Math.floor(Math.floor(915 * 2.625) * 0.7)];
+  check(Math.abs(s.screen.width - lowered[0]) <= 1 && Math.abs(s.screen.height - lowered[1]) <= 1,
+    `the game's screen should be 70 % of the phone's device pixels, ${lowered.join('x')}: ` + JSON.stringify(s.screen));
+  check(s.canvas.width === s.screen.width && s.canvas.height === s.screen.height,
+    "the canvas's backing store should be the game's lowered screen, scaled by the browser: " + JSON.stringify(s));
   const { png } = await canvasPicture(tab.page);
   const colours = colourCount(png);
   check(colours >= 40, `the phone's menu shows only ${colours} colours`);
@@ -385,6 +389,13 @@ async function checkOffline({ address, browser }) {
   console.log('the game starts from the service worker cache with no network');
 }
 
+// The page's folder as web/build makes it: index.html and the game's wasm under its
+// hashed name.
+export function checkSite(site) {
+  const built = fs.existsSync(path.join(site, 'index.html')) && fs.readdirSync(site).some((f) => /^chorechamp\.[0-9a-f]+\.wasm$/.test(f));
+  check(built, site + ' holds no index.html and chorechamp.*.wasm: the web build did not run');
+}
+
 const CHECKS = { menu: checkMenu, systems: checkSystems, 'touch-play': checkTouchPlay, autoplay: checkAutoplay, android: checkAndroid, offline: checkOffline };
 
 function options(argv) {
@@ -396,28 +407,35 @@ function options(argv) {
   return named;
 }
 
-async function main() {
+// Runs the one check named on the command line against a server of --site and a new
+// browser, and exits 0 when it passed. `prepare(work)` may set up more before the server
+// starts (its answer goes to the check with the rest).
+export async function runCheck(kind, checks, prepare = () => ({})) {
   const opts = options(process.argv.slice(2));
   const name = (opts._ || [])[0];
-  if (!CHECKS[name] || !opts.site) {
-    console.error('usage: node browser_test.mjs ' + Object.keys(CHECKS).join('|') + ' --site DIR [--chorechamp PATH]');
+  if (!checks[name] || !opts.site) {
+    console.error(`usage: node ${path.basename(process.argv[1])} ${Object.keys(checks).join('|')} --site DIR [--chorechamp PATH] [--emitted DIR]`);
     process.exit(2);
   }
-  check(fs.existsSync(path.join(opts.site, 'chorechamp.wasm')), opts.site + ' holds no chorechamp.wasm: the web build did not run');
+  checkSite(opts.site);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'chorechamp-web-test-'));
+  const prepared = prepare(work);
   const server = await startServer(opts.site);
   const browser = await startBrowser();
   // However it ends, the run is bounded.
   const limit = setTimeout(() => {
-    console.error('browser test ' + name + ': out of time');
+    console.error(`${kind} ${name}: out of time`);
     process.exit(1);
   }, 25 * 60 * 1000);
   let status = 0;
   try {
-    await CHECKS[name]({ address: server.address, browser: browser.browser, chorechamp: opts.chorechamp, work });
-    console.log('browser test ' + name + ': passed');
+    await checks[name]({
+      address: server.address, browser: browser.browser, site: opts.site, chorechamp: opts.chorechamp,
+      emitted: opts.emitted, work, ...prepared,
+    });
+    console.log(`${kind} ${name}: passed`);
   } catch (error) {
-    console.error('browser test ' + name + ': FAILED: ' + error.message);
+    console.error(`${kind} ${name}: FAILED: ${error.message}`);
     status = 1;
   } finally {
     clearTimeout(limit);
@@ -428,4 +446,4 @@ async function main() {
   process.exit(status);
 }
 
-if (process.argv[1] === fileURLToPath(import.meta.url)) main();
+if (process.argv[1] === fileURLToPath(import.meta.url)) runCheck('browser test', CHECKS);

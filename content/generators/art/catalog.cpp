@@ -28,7 +28,7 @@ void addMesh(std::vector<ArtEntry>& out, const std::string& name, std::function<
 
 std::vector<ArtEntry> build() {
     std::vector<ArtEntry> out;
-    for (auto group : {faceSprites, hudSprites, shopSprites, foodSprites, labelSprites, markSprites}) {
+    for (auto group : {faceSprites, hudSprites, shopSprites, foodSprites, labelSprites, markSprites, jobSprites}) {
         for (SpriteEntry& sprite : group()) {
             out.push_back({sprite.path, ArtKind::Sprite, [sprite] {
                                Canvas canvas(sprite.width, sprite.height);

@@ -59,9 +59,10 @@ const std::vector<MaterialEntry>& materialPalette() {
         {"mowerWheels1", 0x5a4334},
         {"mowerWheels2", 0x3c5566},
 
-        // The scenes. Paint and raw wood differ strongly in lightness, not only in hue,
-        // so a painted board reads at a glance.
-        {"Paint", 0xf7f4ec},
+        // The scenes. The paint is a strong red, far from raw wood in hue and
+        // saturation and from the sky and the grass behind the fence, so a painted
+        // board reads as painted at a glance (a pale paint looked like primer).
+        {"Paint", 0xe8453c},
         {"FenceRaw", 0xb07d4c},
         {"Wood", 0xc3915e},
         {"Bark", 0x6e4a2e},

@@ -1,11 +1,14 @@
-// The customers at the top of the screen (UI/head1 … head7), their speech bubbles
-// (UI/bubble0, bubble1) and the emoji they show (Sprites/EmojiLike, EmojiAngry,
-// EmojiHeart). Seven people who differ in skin, hair, hat and face, so a player
-// meets someone new in each kind of job. Each one also has a sad face for a failed
+// The customers at the top of the screen (UI/head1 …, one for each job: the heads the
+// table of jobs names), their speech bubbles (UI/bubble0, bubble1) and the emoji they
+// show (Sprites/EmojiLike, EmojiAngry, EmojiHeart). People who differ in skin, hair, hat
+// and face, so a player meets someone new in each kind of job. Each one also has a sad face for a failed
 // job (UI/head3Sad) and a delighted one for a finished job (UI/head3Happy), the same
 // person with other eyes, brows and mouth.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "core/job_table.h"
 #include "paint_kit.h"
 #include "sprites.h"
 
@@ -269,7 +272,8 @@ void drawCustomer(Canvas& c, const Customer& who, Mood mood) {
     hat(c, who);
 }
 
-const Customer kCustomers[7] = {
+// Customer n wears head n; every job's head has one drawn (the check below).
+const Customer kCustomers[] = {
     // 1: the farmer in a red cap.
     {0xf6cfaa, 0x6b4226, Hair::Short, Hat::Cap, 0xe5453a, 0x3a7ee6, Mouth::Open},
     // 2: long fair hair, freckles and earrings.
@@ -285,6 +289,13 @@ const Customer kCustomers[7] = {
     // 7: grey bun with a flower, and glasses.
     {0x6b3e26, 0xc9c9c9, Hair::Bun, Hat::None, 0, 0x2ab7a9, Mouth::Closed, true, false, false, false, true},
 };
+
+constexpr bool everyHeadDrawn() {
+    for (const JobRow& job : JOBS)
+        if (job.head < 1 || job.head > int(sizeof(kCustomers) / sizeof(kCustomers[0]))) return false;
+    return true;
+}
+static_assert(everyHeadDrawn(), "a job in the table of jobs wears a head that no customer here is drawn for");
 
 // A speech bubble: a white rounded body with a tail toward the customer's head.
 void bubble(Canvas& c, bool tailLeft) {
@@ -341,7 +352,10 @@ void emojiHeart(Canvas& c) {
 
 std::vector<SpriteEntry> faceSprites() {
     std::vector<SpriteEntry> out;
-    for (int n = 1; n <= 7; ++n) {
+    std::vector<int> heads;
+    for (const JobRow& job : JOBS) heads.push_back(job.head);
+    std::sort(heads.begin(), heads.end());
+    for (const int n : heads) {
         const Customer who = kCustomers[n - 1];
         const std::string head = "UI/head" + std::to_string(n);
         out.push_back({head, 256, 256, [who](Canvas& c) { drawCustomer(c, who, Mood::Plain); }});

@@ -2,6 +2,8 @@
 // drawn around the flower, can, bottle or food, with a white cross on a red badge at
 // its top right. White and ink rims keep it readable over grass, shelves and sky, and
 // its shape says "this one" to players who cannot tell red from green.
+// The tick of a right answer (Sprites/RightMark): a white tick on a green badge with
+// white and ink rims, bold enough to be read in the instant it shows.
 // Also the hand that shows a job's gesture in its menu (Sprites/GestureHand): a flat
 // white glove pointing up, its fingertip at the middle of the picture so the hint can
 // put the middle exactly where the finger would go; the hand hangs below and to the
@@ -31,6 +33,18 @@ void failMark(Canvas& c) {
         for (const double turn : {1.0, -1.0})
             c.fill(line({badge.x - 20, badge.y - 20 * turn}, {badge.x + 20, badge.y + 20 * turn}, white ? 11 : 17),
                    white ? hex(0xffffff) : ink());
+}
+
+void rightMark(Canvas& c) {
+    const Vec2 centre{128, 128};
+    c.fill(circle(centre, 120), hex(0xffffff));
+    c.fill(circle(centre, 113), ink());
+    c.fill(circle(centre, 106), hex(0x2fa84f));
+    const Vec2 a{72, 132}, b{112, 172}, d{188, 88};
+    // Both strokes' rims first, so neither rim cuts across the other stroke.
+    for (const bool white : {false, true})
+        for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, d}})
+            c.fill(line(from, to, white ? 26 : 38), white ? hex(0xffffff) : ink());
 }
 
 // Drawn on a 100-unit grid with the fingertip at (0, 0), then scaled into the picture.
@@ -65,6 +79,7 @@ void judgedArrow(Canvas& c) {
 
 std::vector<SpriteEntry> markSprites() {
     return {{"Sprites/FailMark", 256, 256, failMark},
+            {"Sprites/RightMark", 256, 256, rightMark},
             {"Sprites/GestureHand", 256, 256, gestureHand},
             {"Sprites/JudgedArrow", 256, 256, judgedArrow}};
 }

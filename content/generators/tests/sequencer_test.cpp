@@ -77,7 +77,7 @@ TEST_P(JobTrack, PlayedTwiceIsTheSameLoopTwiceWithNoSeam) {
     EXPECT_LT(worst, 1e-4) << song.name << " differs at " << timeAt(worstAt) << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllJobs, JobTrack, ::testing::Range(1, kJobCount + 1));
+INSTANTIATE_TEST_SUITE_P(AllJobs, JobTrack, ::testing::Range(1, JOB_COUNT + 1));
 
 }  // namespace
 }  // namespace chorechamp::sound

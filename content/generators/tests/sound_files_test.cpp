@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "core/job_table.h"
 #include "ogg_reader.h"
 #include "wav.h"
 #include "wav_reader.h"
@@ -22,9 +23,14 @@ using testing::parseWav;
 using testing::readBytes;
 using testing::WavFile;
 
-// What the game loads: "Sounds/NAME" for each of these.
-const std::vector<std::string> kMusic = {"background1", "background2", "background3", "background4",
-                                         "background5", "background6", "background7"};
+// What the game loads: "Sounds/NAME" for each of these; a track for every job in the
+// table of jobs.
+std::vector<std::string> jobMusic() {
+    std::vector<std::string> names;
+    for (const JobRow& job : JOBS) names.push_back("background" + std::to_string(job.mode));
+    return names;
+}
+const std::vector<std::string> kMusic = jobMusic();
 const std::vector<std::string> kEffects = {"Tap",       "Success", "Chop0",    "Chop1", "Pin0",  "Pin1",
                                            "Delivered", "Food",    "Firework", "Fail",  "Paint", "NotYet"};
 

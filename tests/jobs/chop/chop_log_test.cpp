@@ -1,5 +1,5 @@
-// What each blow does to the log, as a player sees it: a cut leaves a new notch as the
-// blade lands and a miss leaves none; the last cut replaces the log with its two split
+// What each blow does to the log, as a player sees it: a cut throws wood chips and leaves
+// a new notch as the blade lands, and a miss does neither; the last cut replaces the log with its two split
 // pieces, which spring apart. In every chop scene, however many cuts it asks for.
 #include <string>
 #include <vector>
@@ -47,6 +47,9 @@ TEST(ChopLog, EachCutNotchesTheLogAndTheLastOneSplitsIt) {
             ASSERT_EQ(at.size(), 1u);
             EXPECT_GT(at.front(), swung);
             EXPECT_LE(at.front(), swung + 10);
+            // Wood chips fly as the blade lands, once per cut; the miss before threw none.
+            EXPECT_EQ(game.framesOf("particles.play", "Chop/HitChips").back(), at.front());
+            EXPECT_EQ(game.framesOf("particles.play", "Chop/HitChips").size(), std::size_t(cut));
             EXPECT_TRUE(shownNow("Chop/Log")) << "the log stays whole until the last cut";
             EXPECT_FALSE(shownNow("Chop/SplitLog"));
         }
@@ -61,6 +64,8 @@ TEST(ChopLog, EachCutNotchesTheLogAndTheLastOneSplitsIt) {
         EXPECT_EQ(apart.front().clip, "Apart");
         EXPECT_GT(apart.front().frame, last);
         EXPECT_EQ(game.framesOf("object.hidden", "Chop/Log"), std::vector<long>{apart.front().frame});
+        EXPECT_EQ(game.framesOf("particles.play", "Chop/HitChips").back(), apart.front().frame);
+        EXPECT_EQ(game.framesOf("particles.play", "Chop/HitChips").size(), std::size_t(cuts));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/hud.h"
 #include "jobs/inspection/inspection.h"
 #include "platform/object.h"
 #include "tests/jobs/pipes/job_game.h"
@@ -237,5 +238,34 @@ TEST_P(InspectionRecorded, Level4EndsAsThePlayerPlayedIt) { job_testing::expectR
 INSTANTIATE_TEST_SUITE_P(Inspection, InspectionRecorded,
                          ::testing::Values(job_testing::RecordedSession{"inspection_level4.jsonl", 4, true},
                                            job_testing::RecordedSession{"inspection_level4_wrong.jsonl", 4, false}));
+
+// Every right answer is ticked at once over the bottle judged, on screen above it; the
+// tick goes again before long, and a wrong answer gets the ring and no tick.
+TEST(Inspection, EachRightAnswerIsTickedOverTheBottleJudged) {
+    JobGame game({.level = 4, .play = true});
+    const platform::Camera& camera = *platform::mainCamera();
+    const int n = static_cast<int>(job().bottles.size());
+    for (int c = 0; c < n - 1; ++c) {
+        SCOPED_TRACE(c);
+        const platform::Object& judged = *job().bottles[std::size_t(c)];
+        const platform::Vector3 bottle = camera.worldToScreenPoint(judged.position());
+        const long pressed = game.press(rightButtonFor(judged));
+        std::vector<long> ticked;
+        for (const auto& e : game.eventsFrom(pressed, "object.shown"))
+            if (e["object"] == "Inspection/RightMark/Tick") ticked.push_back(e["frame"]);
+        EXPECT_EQ(ticked, std::vector<long>{pressed});
+        const platform::Object* tick = platform::findObject("Inspection/RightMark/Tick");
+        ASSERT_NE(tick, nullptr);
+        const platform::Vector3 shown = camera.worldToScreenPoint(tick->position());
+        EXPECT_NEAR(shown.x, bottle.x, 40.0f) << "over the bottle judged";
+        EXPECT_GT(shown.y, bottle.y) << "above it";
+        game.wait(1.0f);
+        EXPECT_EQ(platform::findObject("Inspection/RightMark/Tick"), nullptr) << "gone before long";
+    }
+    const platform::Object& next = *job().bottles[std::size_t(n - 1)];
+    const long wrong = game.press(rightButtonFor(next) == "buttonOK" ? "buttonBad" : "buttonOK");
+    EXPECT_EQ(game.hud().flowState(), "GameOver");
+    for (const auto& e : game.eventsFrom(wrong, "object.shown")) EXPECT_NE(e["object"], "Inspection/RightMark/Tick");
+}
 
 }  // namespace

@@ -360,6 +360,31 @@ TEST(Mow, EveryMowingLevelIsFinishedUpAndDownTheColumnsWithoutTouchingAFlower) {
     }
 }
 
+TEST(Mow, EachCutTuftLeavesAPatchOfShortLawnWhereItStood) {
+    const auto game = steering_testing::playing(mowingIn(""), 7);
+    std::vector<std::pair<float, float>> tufts;
+    const platform::Object& lawnGrass = named("Grass");
+    for (std::size_t i = 0; i < lawnGrass.childCount(); ++i)
+        tufts.emplace_back(lawnGrass.child(i).position().x, lawnGrass.child(i).position().z);
+    (*game)->clearTrace();
+    mowEveryColumn(*game);
+    ASSERT_EQ(job().grassCuted, 12);
+    // In the frame of every cut (the bar moves on) a patch is laid, and it stays.
+    std::vector<long> cuts, patches;
+    for (const auto& e : (*game)->events("image.fill")) cuts.push_back(e["frame"]);
+    for (const auto& e : (*game)->events("object.copied"))
+        if (e["object"] == "MowedPatch") patches.push_back(e["frame"]);
+    EXPECT_EQ(patches, cuts);
+    EXPECT_EQ(patches.size(), 12u);
+    // The first one laid is shown on the lawn where its tuft stood, not carried by the mower.
+    const platform::Object* patch = platform::findObject("MowedPatch");
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->parent(), nullptr);
+    EXPECT_TRUE(std::any_of(tufts.begin(), tufts.end(), [&](const auto& tuft) {
+        return std::abs(patch->position().x - tuft.first) < 1e-4f && std::abs(patch->position().z - tuft.second) < 1e-4f;
+    }));
+}
+
 void driveOntoTheNearestFlower(JobGame& game) {
     const platform::Object& flowers = named("Flowers");
     const platform::Object* nearest = &flowers.child(0);

@@ -233,6 +233,13 @@ TEST_P(PaintingLevel, IsFinishedByPaintingBothSides) {
         game->step(70);
     }
     EXPECT_EQ(chorechamp::HUD::Instance()->flowState(), "Finish");
+    // Every board that takes the paint is heard: one brush swish each.
+    std::size_t swishes = 0;
+    for (const auto& e : game->events("audio.play")) swishes += e["clip"] == "Sounds/Paint" ? 1 : 0;
+    std::size_t boards = 0;
+    for (std::size_t i = 0; i < fence->childCount(); ++i) boards += fence->child(i).name().find("Plane") != std::string::npos;
+    EXPECT_GT(boards, 0u);
+    EXPECT_EQ(swishes, boards);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PaintingLevel, ::testing::Values(5, 12, 19, 26));

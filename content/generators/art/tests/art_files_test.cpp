@@ -13,6 +13,7 @@
 
 #include "art_test_support.h"
 #include "catalog.h"
+#include "core/job_table.h"
 #include "engine/physics3d/render_data.h"
 #include "engine/resource_store.h"
 
@@ -34,7 +35,7 @@ struct Needed {
 std::vector<Needed> neededByTheGame() {
     std::vector<Needed> out;
     auto sprite = [&](const std::string& path, int w = 0, int h = 0) { out.push_back({path, Kind::Sprite, w, h}); };
-    for (int n = 1; n <= 7; ++n) sprite("UI/head" + std::to_string(n), 256, 256);
+    for (const JobRow& job : JOBS) sprite("UI/head" + std::to_string(job.head), 256, 256);
     sprite("UI/bubble0", 640, 256);
     sprite("UI/bubble1", 640, 256);
     for (const char* name : {"EmojiLike", "EmojiAngry", "EmojiHeart"}) sprite(std::string("Sprites/") + name, 128, 128);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/autoplay/job_player.h"
 #include "jobs/delivery/delivery.h"
+#include "jobs/job_player.h"
 #include "platform/object.h"
 
 namespace chorechamp {
@@ -30,13 +30,13 @@ bool inside(const platform::Object& object, const platform::Object& ancestor) {
 
 class DeliveryPlayer : public JobPlayer {
 public:
-    engine::InputFrame next(engine::World& world, bool) override {
+    platform::PlayerInput next(bool) override {
         const Delivery* job = Delivery::Instance();
         if (job == nullptr) return finger_.letGo();
         const platform::Object& car = job->object();
         const platform::Vector3 at = play::vehiclePosition(car);
-        const auto stops = play::sceneObjects(
-            world, [&](const platform::Object& o) { return play::hasTrigger(o) && !inside(o, car); });
+        const auto stops = platform::activeObjects(
+            [&](const platform::Object& o) { return play::hasTrigger(o) && !inside(o, car); });
         // The stop just delivered to counts again only after another one, so a stop of
         // the same name waits its turn.
         const platform::Object* nearest = nullptr;

@@ -2,9 +2,9 @@
 // while the indicator stands in the cutting zone, so every swing cuts.
 #include <optional>
 
-#include "app/autoplay/job_player.h"
 #include "core/singleton.h"
 #include "jobs/chop/choop.h"
+#include "jobs/job_player.h"
 #include "platform/device.h"
 
 namespace chorechamp {
@@ -13,7 +13,7 @@ namespace {
 
 class ChopPlayer : public JobPlayer {
 public:
-    engine::InputFrame next(engine::World&, bool) override {
+    platform::PlayerInput next(bool) override {
         if (!spot_) spot_ = logSpot();
         const Singleton* game = Singleton::Instance();
         const Choop* job = Choop::Instance();
@@ -33,7 +33,7 @@ private:
         for (float y = 0.25f; y < 0.75f; y += 0.05f)
             for (float x : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
                 const platform::Vector2 p{width * x, height * y};
-                if (!play::onButton(p)) return p;
+                if (!platform::buttonAt(p)) return p;
             }
         return middle;
     }

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/autoplay/job_player.h"
 #include "hud/scene_lookup.h"
+#include "jobs/job_player.h"
 #include "jobs/mowing/mow.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -109,23 +109,23 @@ class MowingPlayer : public JobPlayer {
 public:
     bool canFail() const override { return true; }
 
-    engine::InputFrame next(engine::World& world, bool fail) override {
+    platform::PlayerInput next(bool fail) override {
         const Mow* job = Mow::Instance();
         if (job == nullptr) return finger_.letGo();
         const platform::Object& mower = job->object();
         const Vector3 at = play::vehiclePosition(mower);
-        if (fail) return ontoNearestFlower(world, at);
+        if (fail) return ontoNearestFlower(at);
 
-        if (!target_ || !target_->activeInHierarchy()) plan(world, *job, at);
+        if (!target_ || !target_->activeInHierarchy()) plan(*job, at);
         while (path_.size() > 1 && flatDistance(at, path_.front()) < ARRIVED) path_.erase(path_.begin());
         if (path_.empty()) return finger_.letGo();
         return finger_.holdOn(path_.front());
     }
 
 private:
-    engine::InputFrame ontoNearestFlower(engine::World& world, const Vector3& at) {
+    platform::PlayerInput ontoNearestFlower(const Vector3& at) {
         const platform::Object* nearest = nullptr;
-        for (const platform::Object* f : play::sceneObjects(world, isFlower))
+        for (const platform::Object* f : platform::activeObjects(isFlower))
             if (nearest == nullptr || flatDistance(f->position(), at) < flatDistance(nearest->position(), at))
                 nearest = f;
         if (nearest == nullptr) return finger_.letGo();
@@ -161,16 +161,16 @@ private:
 
     // The nearest standing grass by the shortest clear way there, through the tufts
     // themselves and the waypoints.
-    void plan(engine::World& world, const Mow& job, const Vector3& at) {
+    void plan(const Mow& job, const Vector3& at) {
         path_.clear();
         target_.reset();
         if (!job.grass) return;
-        const std::vector<platform::Object*> grass = play::objectsBelow(
+        const std::vector<platform::Object*> grass = platform::activeObjectsBelow(
             *job.grass, [](const platform::Object& o) { return contains(o.name(), "Grass") && !isFlower(o); });
         if (!planned_) {
             planned_ = true;
             mower_ = footprintOf(job.object());
-            for (const platform::Object* f : play::sceneObjects(world, isFlower)) flowers_.push_back(flowerOf(*f));
+            for (const platform::Object* f : platform::activeObjects(isFlower)) flowers_.push_back(flowerOf(*f));
             placeWaypoints(grass, at.y);
         }
 

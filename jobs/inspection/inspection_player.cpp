@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/autoplay/job_player.h"
 #include "core/singleton.h"
 #include "hud/scene_lookup.h"
 #include "jobs/inspection/inspection.h"
+#include "jobs/job_player.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 
@@ -26,7 +26,7 @@ class InspectionPlayer : public JobPlayer {
 public:
     bool canFail() const override { return true; }
 
-    engine::InputFrame next(engine::World&, bool fail) override {
+    platform::PlayerInput next(bool fail) override {
         if (pressed_) {
             // A press is one frame down, then up.
             pressed_ = false;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/job_player.h"
 #include "core/singleton.h"
+#include "jobs/job_player.h"
 #include "jobs/shelves/regal.h"
 #include "platform/handle.h"
 #include "platform/object.h"
@@ -60,11 +60,11 @@ class ShelvesPlayer : public JobPlayer {
 public:
     bool canFail() const override { return true; }
 
-    engine::InputFrame next(engine::World& world, bool fail) override {
+    platform::PlayerInput next(bool fail) override {
         const Singleton* game = Singleton::Instance();
         if (game == nullptr || game->gamePaused) return letGo();
         if (!planned_) {
-            plan(world);
+            plan();
             planned_ = true;
         }
         if (settle_ > 0) {
@@ -76,12 +76,12 @@ public:
     }
 
 private:
-    void plan(engine::World& world) {
+    void plan() {
         const auto racks =
-            play::sceneObjects(world, [](const platform::Object& o) { return o.getComponent<Regal>() != nullptr; });
+            platform::activeObjects([](const platform::Object& o) { return o.getComponent<Regal>() != nullptr; });
         if (racks.empty()) return;
         const Regal& regal = *racks.front()->getComponent<Regal>();
-        const auto labels = play::sceneObjects(world, [](const platform::Object& o) {
+        const auto labels = platform::activeObjects([](const platform::Object& o) {
             const auto* sprite = o.getComponent<platform::SpriteRenderer>();
             return sprite != nullptr && sprite->sprite() != nullptr && sprite->sprite()->name().starts_with(LABEL);
         });
@@ -167,7 +167,7 @@ private:
             route_.push_back(from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps)));
     }
 
-    engine::InputFrame drag() {
+    platform::PlayerInput drag() {
         if (at_ >= route_.size()) {
             // At the spot: let go, then see where the can ended.
             route_.clear();
@@ -190,7 +190,7 @@ private:
         return can != nullptr && can->position().z > job.startDepth + Regal::SNAP_STEP / 2;
     }
 
-    engine::InputFrame letGo() const { return play::released(finger_); }
+    platform::PlayerInput letGo() const { return play::released(finger_); }
 
     bool planned_ = false;
     std::vector<Place> places_;

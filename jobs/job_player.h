@@ -2,15 +2,18 @@
 // may read the scene to plan (where the stops, grass, cans and bottles are, whether the
 // strength indicator is in its zone) but acts only through the pointer: each frame it
 // gives the touches and mouse state for that frame, in screen pixels. One player per
-// game mode; each job's folder under app/autoplay/ adds its own.
+// game mode, beside its job; it sees the game only through platform/ (what a player
+// sees: platform/player_view.h) and the game's own headers. The autoplay command, the
+// browser page and the benchmarks make them through makeJobPlayer.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "engine/world.h"
+#include "platform/camera.h"
+#include "platform/object.h"
+#include "platform/player_view.h"
 
 namespace chorechamp {
 
@@ -19,37 +22,25 @@ public:
     virtual ~JobPlayer() = default;
     // The pointer for this frame while the job is being played. With `fail`, play to
     // lose the way a player would (touch a flower, shelve a can on the wrong colour ...).
-    virtual engine::InputFrame next(engine::World& world, bool fail) = 0;
+    virtual platform::PlayerInput next(bool fail) = 0;
     // Whether this job can be lost at all.
     virtual bool canFail() const { return false; }
 };
 
-// The player for a game mode (1 chop … 7 mowing); none when no player is written yet.
+// The player for a game mode, as the table of jobs (jobs/jobs.cmake) names it; none for
+// a mode no job has. jobName: the job's name in the table, or "unknown".
 std::unique_ptr<JobPlayer> makeJobPlayer(int mode);
 const char* jobName(int mode);
-
-// Each job's player, for the table in makeJobPlayer.
-std::unique_ptr<JobPlayer> makeChopPlayer();
-std::unique_ptr<JobPlayer> makeDeliveryPlayer();
-std::unique_ptr<JobPlayer> makeMowingPlayer();
-std::unique_ptr<JobPlayer> makeFeedingPlayer();
-std::unique_ptr<JobPlayer> makeInspectionPlayer();
-std::unique_ptr<JobPlayer> makePaintingPlayer();
-std::unique_ptr<JobPlayer> makeShelvesPlayer();
 
 // Helpers the players share.
 namespace play {
 // A finger held at a point.
-engine::InputFrame touchAt(platform::Vector2 point);
+platform::PlayerInput touchAt(platform::Vector2 point);
 // Nothing on the screen.
-engine::InputFrame released(platform::Vector2 lastPoint = {});
+platform::PlayerInput released(platform::Vector2 lastPoint = {});
 // Where a world position appears on screen, through the main camera; none when there
 // is no camera or the point is behind it.
 std::optional<platform::Vector2> onScreen(const platform::Vector3& worldPosition);
-// Whether a finger at this point would press one of the HUD's buttons: a careful player
-// keeps clear of the repeat and skip buttons while playing. (The customer's portrait and
-// other pictures take a finger harmlessly.)
-bool onButton(platform::Vector2 point);
 
 // How far along the ground the point a finger shows may lie from the point meant.
 inline constexpr float GROUND_TOLERANCE = 0.05f;
@@ -61,11 +52,6 @@ std::optional<platform::Vector2> groundPoint(const platform::Vector3& ground);
 // height) that a finger can show; none when none can be shown.
 std::optional<platform::Vector3> aimAt(const platform::Vector3& ground, float reach);
 
-// The scene's active objects (those kept across scenes too) that `wanted` picks, in
-// hierarchy order; objectsBelow looks only at `root`'s active descendants.
-using ObjectFilter = std::function<bool(const platform::Object&)>;
-std::vector<platform::Object*> sceneObjects(engine::World& world, const ObjectFilter& wanted);
-std::vector<platform::Object*> objectsBelow(const platform::Object& root, const ObjectFilter& wanted);
 // Whether an enabled collider on the object is a trigger.
 bool hasTrigger(const platform::Object& object);
 
@@ -77,22 +63,16 @@ platform::Vector3 vehiclePosition(const platform::Object& vehicle);
 // letting go leaves the pointer there.
 class GroundFinger {
 public:
-    engine::InputFrame holdOn(const platform::Vector3& ground);
-    engine::InputFrame letGo() const { return released(last_); }
+    platform::PlayerInput holdOn(const platform::Vector3& ground);
+    platform::PlayerInput letGo() const { return released(last_); }
 
 private:
     platform::Vector2 last_;
 };
 
 // Presses on the scene's pieces (pipes, buttons standing in the scene), as the engine
-// judges them. Whether any interface element — a button, a panel, a picture — catches
-// a finger at this point: the scene behind it gets no press, and the pointer jobs
-// ignore a finger there.
-bool overInterface(platform::Vector2 point);
-// What a press at this screen point reaches: none off the screen or under the
-// interface, else the nearest 3D or 2D collider on the main camera's ray through it.
-platform::Object* pressedAt(platform::Vector2 point);
-// The screen point of the first of `aims` (world positions) where a press reaches `target`.
+// judges them (platform::pressedAt). The screen point of the first of `aims` (world
+// positions) where a press reaches `target`.
 std::optional<platform::Vector2> pressPoint(const platform::Object& target, const std::vector<platform::Vector3>& aims);
 // A point given in an object's own space, in the world: its scale, turn and place applied.
 platform::Vector3 worldPoint(const platform::Object& object, const platform::Vector3& local);

@@ -9,11 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/autoplay/job_player.h"
 #include "core/singleton.h"
-#include "engine/physics2d/physics2d_system.h"
 #include "hud/scene_lookup.h"
 #include "jobs/feeding/food_sprite.h"
+#include "jobs/job_player.h"
 #include "jobs/pipes/pipe.h"
 #include "platform/handle.h"
 #include "platform/object.h"
@@ -52,7 +51,7 @@ class FeedingPlayer : public JobPlayer {
 public:
     bool canFail() const override { return true; }
 
-    engine::InputFrame next(engine::World& world, bool fail) override {
+    platform::PlayerInput next(bool fail) override {
         if (pressed_) {
             pressed_ = false;
             return play::released(last_);
@@ -60,7 +59,7 @@ public:
         const Singleton* game = Singleton::Instance();
         if (game == nullptr || game->gamePaused) return play::released(last_);
         if (!planned_) {
-            plan(world);
+            plan();
             planned_ = true;
         }
         if (wait_ > 0) {
@@ -84,16 +83,14 @@ public:
 
 private:
     // What each pipe holds and where that falls.
-    void plan(engine::World& world) {
-        auto* flat = engine::Physics2DSystem::current();
-        if (flat == nullptr) return;
-        for (platform::Object* piece : play::sceneObjects(world, isFood)) {
+    void plan() {
+        for (platform::Object* piece : platform::activeObjects(isFood)) {
             platform::Object* holder = nullptr;
             platform::Object* landing = nullptr;
             const platform::Vector3 at = piece->position();
             for (float y = at.y - radiusOf(*piece) - LOOK_STEP; y > at.y - LOOK_DEPTH && landing == nullptr;
                  y -= LOOK_STEP) {
-                platform::Object* below = flat->objectAt({at.x, y});
+                platform::Object* below = platform::object2DAt({at.x, y});
                 if (below == nullptr || below == piece || isFood(*below)) continue;
                 if (isPipe(*below)) {
                     if (holder == nullptr) holder = below;

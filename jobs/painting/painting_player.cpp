@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/job_player.h"
 #include "core/singleton.h"
+#include "jobs/job_player.h"
 #include "jobs/painting/paint.h"
 #include "platform/camera.h"
 #include "platform/handle.h"
@@ -39,11 +39,11 @@ std::string materialName(const platform::Object& board) {
 
 class PaintingPlayer : public JobPlayer {
 public:
-    engine::InputFrame next(engine::World& world, bool) override {
+    platform::PlayerInput next(bool) override {
         ++frame_;
         const Singleton* game = Singleton::Instance();
         if (game == nullptr || game->gamePaused) return lift();
-        if (!fence_.get() && !lookAtFence(world)) return lift();
+        if (!fence_.get() && !lookAtFence()) return lift();
         platform::Object& fence = *fence_;
 
         // While the fence turns, and through the tool's rest after that, the finger is up.
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    engine::InputFrame lift() {
+    platform::PlayerInput lift() {
         down_ = false;
         restingOn_ = 0;
         return play::released(finger_);
@@ -90,15 +90,15 @@ private:
 
     // The fence the painting tool works on, its boards (the pieces that take paint:
     // a renderer and a trigger) and the colour each shows before any paint.
-    bool lookAtFence(engine::World& world) {
+    bool lookAtFence() {
         const auto tools =
-            play::sceneObjects(world, [](const platform::Object& o) { return o.getComponent<Paint>() != nullptr; });
+            platform::activeObjects([](const platform::Object& o) { return o.getComponent<Paint>() != nullptr; });
         if (tools.empty()) return false;
         platform::Object* fence = tools.front()->getComponent<Paint>()->fence.get();
         if (fence == nullptr) return false;
         fence_ = fence;
         lastTurn_ = fence->rotation();
-        for (platform::Object* board : play::objectsBelow(*fence, [](const platform::Object& o) {
+        for (platform::Object* board : platform::activeObjectsBelow(*fence, [](const platform::Object& o) {
                  return o.getComponent<platform::Renderer>() != nullptr && play::hasTrigger(o);
              }))
             boards_.push_back({board, materialName(*board), 0});
