@@ -20,7 +20,7 @@ import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
-import { check, colourCount, fail, inMenu, standsOut, startServer } from './browser_test.mjs';
+import { check, checkSite, colourCount, fail, inMenu, standsOut, startServer } from './browser_test.mjs';
 
 const WIDTH = 540;
 const HEIGHT = 960;
@@ -309,7 +309,7 @@ async function main() {
     console.error('usage: node engines_test.mjs ' + Object.keys(ENGINES).join('|') + ' --site DIR');
     process.exit(2);
   }
-  check(fs.existsSync(path.join(site, 'chorechamp.wasm')), site + ' holds no chorechamp.wasm: the web build did not run');
+  checkSite(site);
   const limit = setTimeout(() => {
     console.error('engine test ' + name + ': out of time');
     process.exit(1);

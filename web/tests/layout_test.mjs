@@ -10,7 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  ANDROID_PHONE, canvasPicture, check, chopWithTouches, colourCount, inMenu, openTab, startBrowser, startServer,
+  ANDROID_PHONE, canvasPicture, check, checkSite, chopWithTouches, colourCount, inMenu, openTab, startBrowser, startServer,
   state, tapAt, waitForState,
 } from './browser_test.mjs';
 
@@ -205,7 +205,7 @@ async function main() {
     console.error('usage: node layout_test.mjs ' + Object.keys(CHECKS).join('|') + ' --site DIR');
     process.exit(2);
   }
-  check(fs.existsSync(path.join(site, 'chorechamp.wasm')), site + ' holds no chorechamp.wasm: the web build did not run');
+  checkSite(site);
   const server = await startServer(site);
   const browser = await startBrowser();
   const limit = setTimeout(() => {
