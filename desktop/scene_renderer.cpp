@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <iterator>
+#include <type_traits>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -320,28 +321,102 @@ void SceneRenderer::warmUp() {
     gl.DeleteVertexArrays(1, &array);
 }
 
+namespace {
+
+// Appends the bits of the values to a frame's description, so that two descriptions
+// are equal exactly when they would draw the same.
+template <class T>
+void describe(std::vector<std::uint64_t>& into, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 4 == 0);
+    const auto* words = reinterpret_cast<const std::uint32_t*>(&value);
+    for (std::size_t i = 0; i < sizeof(T) / 4; ++i) into.push_back(words[i]);
+}
+
+}  // namespace
+
+void SceneRenderer::collect(engine::World& world, int width, int height) {
+    description_.clear();
+    opaque_.clear();
+    blended_.clear();
+    particleSystems_.clear();
+    camera_ = platform::mainCamera();
+    describe(description_, std::array<int, 2>{width, height});
+    if (camera_ != nullptr) {
+        const platform::ViewportRect& v = camera_->viewport();
+        viewport_ = {int(std::lround(v.x * float(width))), int(std::lround(v.y * float(height))),
+                     int(std::lround(v.width * float(width))), int(std::lround(v.height * float(height)))};
+        const glm::quat rotation = quat(camera_->object().rotation());
+        cameraPosition_ = vec(camera_->object().position());
+        cameraForward_ = rotation * glm::vec3(0, 0, 1);
+        cameraRight_ = rotation * glm::vec3(1, 0, 0);
+        cameraUp_ = rotation * glm::vec3(0, 1, 0);
+        // The camera looks along its local +z; OpenGL's eye looks along -z.
+        const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                               glm::mat4_cast(glm::conjugate(rotation)) *
+                               glm::translate(glm::mat4(1.0f), -cameraPosition_);
+        const glm::mat4 projection = glm::perspective(glm::radians(camera_->verticalFieldOfView()), camera_->aspect(),
+                                                      camera_->nearClip(), camera_->farClip());
+        viewProjection_ = projection * view;
+        world.tree().forEachRoot([&](const platform::Object& root) { collect(root, blended_); });
+        // Solid things near to far, each by the farthest corner of its box, so what
+        // stands in front is drawn first and the ground, reaching farthest, last: the
+        // depth test then skips the pixels already covered instead of shading them again.
+        std::stable_sort(opaque_.begin(), opaque_.end(),
+                         [](const Blended& a, const Blended& b) { return a.depth < b.depth; });
+        // See-through things after the solid ones, far to near, without hiding each
+        // other; their far sides show through their near ones.
+        std::stable_sort(blended_.begin(), blended_.end(),
+                         [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+        describe(description_, viewport_);
+        describe(description_, viewProjection_);
+        describe(description_, cameraPosition_);
+        for (const auto* list : {&opaque_, &blended_})
+            for (const Blended& b : *list) {
+                describe(description_, b.model);
+                describe(description_, b.colour);
+                describe(description_, std::array<const void*, 2>{
+                                           b.mesh, b.sprite ? static_cast<const void*>(&sprites_.of(b.sprite)) : nullptr});
+                describe(description_, b.part);
+            }
+    }
+    static_assert(DESCRIBED_ENTRY == (sizeof(glm::mat4) + sizeof(std::array<float, 4>) + 2 * sizeof(void*) +
+                                      sizeof(std::size_t)) / 4);
+}
+
+std::size_t SceneRenderer::entries() const { return opaque_.size() + blended_.size(); }
+
+std::size_t SceneRenderer::sameEntries(const std::vector<std::uint64_t>& other) const {
+    const std::size_t head = description_.size() - entries() * DESCRIBED_ENTRY;
+    if (other.size() < head || !std::equal(description_.begin(), description_.begin() + std::ptrdiff_t(head), other.begin()))
+        return 0;
+    std::size_t same = 0;
+    for (auto at = description_.begin() + std::ptrdiff_t(head), there = other.begin() + std::ptrdiff_t(head);
+         same < entries() && other.end() - there >= std::ptrdiff_t(DESCRIBED_ENTRY) &&
+         std::equal(at, at + DESCRIBED_ENTRY, there);
+         at += DESCRIBED_ENTRY, there += DESCRIBED_ENTRY)
+        ++same;
+    return same;
+}
+
 void SceneRenderer::draw(engine::World& world, int width, int height) {
-    gl.Viewport(0, 0, width, height);
-    gl.ClearColor(SKY_COLOUR[0], SKY_COLOUR[1], SKY_COLOUR[2], 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    platform::Camera* camera = platform::mainCamera();
-    if (camera == nullptr) return;
+    collect(world, width, height);
+    draw(width, height, 0, std::numeric_limits<std::size_t>::max(), {});
+}
 
-    const platform::ViewportRect& v = camera->viewport();
-    gl.Viewport(int(std::lround(v.x * float(width))), int(std::lround(v.y * float(height))),
-                int(std::lround(v.width * float(width))), int(std::lround(v.height * float(height))));
-    const glm::quat rotation = quat(camera->object().rotation());
-    cameraPosition_ = vec(camera->object().position());
-    cameraForward_ = rotation * glm::vec3(0, 0, 1);
-    cameraRight_ = rotation * glm::vec3(1, 0, 0);
-    cameraUp_ = rotation * glm::vec3(0, 1, 0);
-    // The camera looks along its local +z; OpenGL's eye looks along -z.
-    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::conjugate(rotation)) *
-                           glm::translate(glm::mat4(1.0f), -cameraPosition_);
-    const glm::mat4 projection = glm::perspective(glm::radians(camera->verticalFieldOfView()), camera->aspect(),
-                                                  camera->nearClip(), camera->farClip());
-    const glm::mat4 viewProjection = projection * view;
+void SceneRenderer::draw(int width, int height, std::size_t from, std::size_t keepAfter,
+                         const std::function<void()>& keep) {
+    if (from == 0) {
+        gl.Viewport(0, 0, width, height);
+        gl.ClearColor(SKY_COLOUR[0], SKY_COLOUR[1], SKY_COLOUR[2], 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (camera_ == nullptr) {
+        if (keepAfter == 0 && keep) keep();
+        return;
+    }
 
+    gl.Viewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    const glm::mat4& viewProjection = viewProjection_;
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_TRUE);
@@ -350,33 +425,32 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     gl.UniformMatrix4fv(meshProgram_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     gl.Uniform3f(meshProgram_.uniform("cameraPosition"), cameraPosition_.x, cameraPosition_.y, cameraPosition_.z);
     gl.Uniform3f(meshProgram_.uniform("towardsLight"), TOWARDS_LIGHT.x, TOWARDS_LIGHT.y, TOWARDS_LIGHT.z);
-
-    std::vector<Blended> blended;
-    opaque_.clear();
-    particleSystems_.clear();
-    world.tree().forEachRoot([&](const platform::Object& root) { collect(root, blended); });
     lastMesh_ = nullptr;
     lastModel_ = glm::mat4(0.0f);
-
-    // Solid things near to far, each by the farthest corner of its box, so what stands
-    // in front is drawn first and the ground, reaching farthest, last: the depth test
-    // then skips the pixels already covered instead of shading them again.
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const Blended& a, const Blended& b) { return a.depth < b.depth; });
     culled_ = 0;
-    for (const Blended& b : opaque_) drawMeshPart(b, true);
 
-    // See-through things after the solid ones, far to near, without hiding each other;
-    // their far sides show through their near ones.
+    // The kept picture is taken with the state of the draws before it left as it is.
+    std::size_t entry = 0;
+    auto keepHere = [&] {
+        if (entry == keepAfter && keep) {
+            keep();
+            lastMesh_ = nullptr;
+        }
+    };
+    for (const Blended& b : opaque_) {
+        keepHere();
+        if (entry++ >= from) drawMeshPart(b, true);
+    }
+
     if (culled_ != 0) gl.Disable(GL_CULL_FACE);
     culled_ = 0;
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    std::stable_sort(blended.begin(), blended.end(),
-                     [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
     bool meshProgramInUse = true;
-    for (const Blended& b : blended) {
+    for (const Blended& b : blended_) {
+        keepHere();
+        if (entry++ < from) continue;
         if (b.mesh != nullptr) {
             if (!meshProgramInUse) {
                 meshProgram_.use();
@@ -390,6 +464,7 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
             meshProgramInUse = false;
         }
     }
+    keepHere();
     if (!particleProgram_ && (framesDrawn_ > 0 || !particleSystems_.empty()))
         particleProgram_ = std::make_unique<GlProgram>(PARTICLE_SHADER);
     ++framesDrawn_;
