@@ -299,7 +299,9 @@ void SceneRenderer::warmUp() {
     GLuint array = 0, buffer = 0;
     const float corners[18] = {};
     uploadCorners(corners, std::size(corners), array, buffer);
-    // As draw() sets them: the solid meshes, then the see-through ones and the sprites.
+    // As draw() sets them: the solid meshes, then the sprites (and the interface, which
+    // is drawn in their state). See-through meshes wait for their first draw: the first
+    // picture, a level's menu, seldom has one.
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_TRUE);
@@ -309,7 +311,6 @@ void SceneRenderer::warmUp() {
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    gl.DrawArrays(GL_TRIANGLES, 0, 3);
     quads_.begin(glm::mat4(1.0f));
     const float tint[4] = {1, 1, 1, 1};
     quads_.draw(sprites_.white(), {0, 0, 0, 0}, {0, 0, 1, 1}, tint);
