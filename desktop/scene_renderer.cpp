@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <type_traits>
@@ -327,10 +328,11 @@ namespace {
 // Appends the bits of the values to a frame's description, so that two descriptions
 // are equal exactly when they would draw the same.
 template <class T>
-void describe(std::vector<std::uint64_t>& into, const T& value) {
+void describe(std::vector<std::uint32_t>& into, const T& value) {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 4 == 0);
-    const auto* words = reinterpret_cast<const std::uint32_t*>(&value);
-    for (std::size_t i = 0; i < sizeof(T) / 4; ++i) into.push_back(words[i]);
+    std::array<std::uint32_t, sizeof(T) / 4> words;
+    std::memcpy(words.data(), &value, sizeof(T));
+    into.insert(into.end(), words.begin(), words.end());
 }
 
 }  // namespace
@@ -375,18 +377,19 @@ void SceneRenderer::collect(engine::World& world, int width, int height) {
             for (const Blended& b : *list) {
                 describe(description_, b.model);
                 describe(description_, b.colour);
-                describe(description_, std::array<const void*, 2>{
-                                           b.mesh, b.sprite ? static_cast<const void*>(&sprites_.of(b.sprite)) : nullptr});
-                describe(description_, b.part);
+                const void* texture = b.sprite ? &sprites_.of(b.sprite) : nullptr;
+                // Of one width on every target, so an entry is DESCRIBED_ENTRY words everywhere.
+                describe(description_, std::array<std::uint64_t, 3>{std::uint64_t(reinterpret_cast<std::uintptr_t>(b.mesh)),
+                                                                    std::uint64_t(reinterpret_cast<std::uintptr_t>(texture)),
+                                                                    std::uint64_t(b.part)});
             }
     }
-    static_assert(DESCRIBED_ENTRY == (sizeof(glm::mat4) + sizeof(std::array<float, 4>) + 2 * sizeof(void*) +
-                                      sizeof(std::size_t)) / 4);
+    static_assert(DESCRIBED_ENTRY == (sizeof(glm::mat4) + sizeof(std::array<float, 4>) + 3 * sizeof(std::uint64_t)) / 4);
 }
 
 std::size_t SceneRenderer::entries() const { return opaque_.size() + blended_.size(); }
 
-std::size_t SceneRenderer::sameEntries(const std::vector<std::uint64_t>& other) const {
+std::size_t SceneRenderer::sameEntries(const std::vector<std::uint32_t>& other) const {
     const std::size_t head = description_.size() - entries() * DESCRIBED_ENTRY;
     if (other.size() < head || !std::equal(description_.begin(), description_.begin() + std::ptrdiff_t(head), other.begin()))
         return 0;

@@ -59,9 +59,9 @@ public:
     // before), and calls `keep` once the first `keepAfter` are drawn, so the world
     // renderer can keep that picture; particles always come last, never kept.
     void collect(engine::World& world, int width, int height);
-    const std::vector<std::uint64_t>& description() const { return description_; }
+    const std::vector<std::uint32_t>& description() const { return description_; }
     std::size_t entries() const;
-    std::size_t sameEntries(const std::vector<std::uint64_t>& other) const;
+    std::size_t sameEntries(const std::vector<std::uint32_t>& other) const;
     void draw(int width, int height, std::size_t from, std::size_t keepAfter, const std::function<void()>& keep);
 
 private:
@@ -121,7 +121,7 @@ private:
     glm::mat4 viewProjection_{1.0f};
     // Everything the frame's picture depends on: the size, the camera, then each draw
     // in order in DESCRIBED_ENTRY words.
-    std::vector<std::uint64_t> description_;
+    std::vector<std::uint32_t> description_;
     static constexpr std::size_t DESCRIBED_ENTRY = 26;
     std::vector<Blended> blended_;
     glm::vec3 cameraPosition_{};

@@ -103,9 +103,9 @@ private:
     int stillWidth_ = 0;
     int stillHeight_ = 0;
     std::size_t stillEntries_ = 0;
-    std::vector<std::uint64_t> stillDescription_;
+    std::vector<std::uint32_t> stillDescription_;
     // The last frame's scene, to see what stands still.
-    std::vector<std::uint64_t> lastDescription_;
+    std::vector<std::uint32_t> lastDescription_;
     int width_ = 0;
     int height_ = 0;
 };
