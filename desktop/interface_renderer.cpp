@@ -158,28 +158,43 @@ void InterfaceRenderer::prefetch(engine::World& world, int width, int height) {
     prefetching_ = false;
 }
 
-void InterfaceRenderer::warmUp() {
-    gl.Disable(GL_DEPTH_TEST);
+// The interface is drawn in the state of the scene's sprites (blended, tested against
+// the depth without writing it) and in front of everything, so the test always passes:
+// a software rasteriser compiles one shader variant per state at its first draw, and
+// one fewer is one fewer before the first picture.
+void InterfaceRenderer::beginState() {
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.Enable(GL_SCISSOR_TEST);
+}
+
+void InterfaceRenderer::endState() {
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_DEPTH_TEST);
+}
+
+void InterfaceRenderer::warmUp() {
+    beginState();
     quads_.begin(glm::mat4(1.0f));
     const float tint[4] = {1, 1, 1, 1};
     quads_.draw(sprites_.white(), {0, 0, 0, 0}, {0, 0, 1, 1}, tint);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.Disable(GL_BLEND);
+    endState();
 }
 
 void InterfaceRenderer::draw(engine::World& world, int width, int height) {
     gl.Viewport(0, 0, width, height);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.Enable(GL_SCISSOR_TEST);
+    beginState();
     currentClip_ = {-1, -1, -1, -1};
-    quads_.begin(glm::ortho(0.0f, float(width), 0.0f, float(height)));
+    // At depth 0, the near end of the view: in front of all the scene has drawn.
+    quads_.begin(glm::ortho(0.0f, float(width), 0.0f, float(height)) *
+                 glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
     walk(world, width, height);
-    gl.Disable(GL_SCISSOR_TEST);
+    endState();
     texts_.endFrame();
 }
 

@@ -36,6 +36,8 @@ private:
     void drawText(const platform::Object& object, const platform::Text& text, Scale scale);
     void findCanvases(const platform::Object& object);
     void setClip(const PixelRect& clip);
+    void beginState();
+    void endState();
     void walk(engine::World& world, int width, int height);
 
     SpriteTextures& sprites_;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <iterator>
+#include <type_traits>
 #include <limits>
 #include <span>
 
@@ -336,7 +338,9 @@ void SceneRenderer::warmUp() {
     GLuint array = 0, buffer = 0;
     const float corners[18] = {};
     uploadCorners(corners, std::size(corners), array, buffer);
-    // As draw() sets them: the solid meshes, then the see-through ones and the sprites.
+    // As draw() sets them: the solid meshes, then the sprites (and the interface, which
+    // is drawn in their state). See-through meshes wait for their first draw: the first
+    // picture, a level's menu, seldom has one.
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_TRUE);
@@ -346,7 +350,6 @@ void SceneRenderer::warmUp() {
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    gl.DrawArrays(GL_TRIANGLES, 0, 3);
     quads_.begin(glm::mat4(1.0f));
     const float tint[4] = {1, 1, 1, 1};
     quads_.draw(sprites_.white(), {0, 0, 0, 0}, {0, 0, 1, 1}, tint);
@@ -358,28 +361,104 @@ void SceneRenderer::warmUp() {
     gl.DeleteVertexArrays(1, &array);
 }
 
+namespace {
+
+// Appends the bits of the values to a frame's description, so that two descriptions
+// are equal exactly when they would draw the same.
+template <class T>
+void describe(std::vector<std::uint32_t>& into, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 4 == 0);
+    std::array<std::uint32_t, sizeof(T) / 4> words;
+    std::memcpy(words.data(), &value, sizeof(T));
+    into.insert(into.end(), words.begin(), words.end());
+}
+
+}  // namespace
+
+void SceneRenderer::collect(engine::World& world, int width, int height) {
+    description_.clear();
+    opaque_.clear();
+    blended_.clear();
+    particleSystems_.clear();
+    camera_ = platform::mainCamera();
+    describe(description_, std::array<int, 2>{width, height});
+    if (camera_ != nullptr) {
+        const platform::ViewportRect& v = camera_->viewport();
+        viewport_ = {int(std::lround(v.x * float(width))), int(std::lround(v.y * float(height))),
+                     int(std::lround(v.width * float(width))), int(std::lround(v.height * float(height)))};
+        const glm::quat rotation = quat(camera_->object().rotation());
+        cameraPosition_ = vec(camera_->object().position());
+        cameraForward_ = rotation * glm::vec3(0, 0, 1);
+        cameraRight_ = rotation * glm::vec3(1, 0, 0);
+        cameraUp_ = rotation * glm::vec3(0, 1, 0);
+        // The camera looks along its local +z; OpenGL's eye looks along -z.
+        const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                               glm::mat4_cast(glm::conjugate(rotation)) *
+                               glm::translate(glm::mat4(1.0f), -cameraPosition_);
+        const glm::mat4 projection = glm::perspective(glm::radians(camera_->verticalFieldOfView()), camera_->aspect(),
+                                                      camera_->nearClip(), camera_->farClip());
+        viewProjection_ = projection * view;
+        world.tree().forEachRoot([&](const platform::Object& root) { collect(root, blended_); });
+        // Solid things near to far, each by the farthest corner of its box, so what
+        // stands in front is drawn first and the ground, reaching farthest, last: the
+        // depth test then skips the pixels already covered instead of shading them again.
+        std::stable_sort(opaque_.begin(), opaque_.end(),
+                         [](const Blended& a, const Blended& b) { return a.depth < b.depth; });
+        // See-through things after the solid ones, far to near, without hiding each
+        // other; their far sides show through their near ones.
+        std::stable_sort(blended_.begin(), blended_.end(),
+                         [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+        describe(description_, viewport_);
+        describe(description_, viewProjection_);
+        describe(description_, cameraPosition_);
+        for (const auto* list : {&opaque_, &blended_})
+            for (const Blended& b : *list) {
+                describe(description_, b.model);
+                describe(description_, b.colour);
+                const void* texture = b.sprite ? &sprites_.of(b.sprite) : nullptr;
+                // Of one width on every target, so an entry is DESCRIBED_ENTRY words everywhere.
+                describe(description_, std::array<std::uint64_t, 3>{std::uint64_t(reinterpret_cast<std::uintptr_t>(b.mesh)),
+                                                                    std::uint64_t(reinterpret_cast<std::uintptr_t>(texture)),
+                                                                    std::uint64_t(b.part)});
+            }
+    }
+    static_assert(DESCRIBED_ENTRY == (sizeof(glm::mat4) + sizeof(std::array<float, 4>) + 3 * sizeof(std::uint64_t)) / 4);
+}
+
+std::size_t SceneRenderer::entries() const { return opaque_.size() + blended_.size(); }
+
+std::size_t SceneRenderer::sameEntries(const std::vector<std::uint32_t>& other) const {
+    const std::size_t head = description_.size() - entries() * DESCRIBED_ENTRY;
+    if (other.size() < head || !std::equal(description_.begin(), description_.begin() + std::ptrdiff_t(head), other.begin()))
+        return 0;
+    std::size_t same = 0;
+    for (auto at = description_.begin() + std::ptrdiff_t(head), there = other.begin() + std::ptrdiff_t(head);
+         same < entries() && other.end() - there >= std::ptrdiff_t(DESCRIBED_ENTRY) &&
+         std::equal(at, at + DESCRIBED_ENTRY, there);
+         at += DESCRIBED_ENTRY, there += DESCRIBED_ENTRY)
+        ++same;
+    return same;
+}
+
 void SceneRenderer::draw(engine::World& world, int width, int height) {
-    gl.Viewport(0, 0, width, height);
-    gl.ClearColor(SKY_COLOUR[0], SKY_COLOUR[1], SKY_COLOUR[2], 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    platform::Camera* camera = platform::mainCamera();
-    if (camera == nullptr) return;
+    collect(world, width, height);
+    draw(width, height, 0, std::numeric_limits<std::size_t>::max(), {});
+}
 
-    const platform::ViewportRect& v = camera->viewport();
-    gl.Viewport(int(std::lround(v.x * float(width))), int(std::lround(v.y * float(height))),
-                int(std::lround(v.width * float(width))), int(std::lround(v.height * float(height))));
-    const glm::quat rotation = quat(camera->object().rotation());
-    cameraPosition_ = vec(camera->object().position());
-    cameraForward_ = rotation * glm::vec3(0, 0, 1);
-    cameraRight_ = rotation * glm::vec3(1, 0, 0);
-    cameraUp_ = rotation * glm::vec3(0, 1, 0);
-    // The camera looks along its local +z; OpenGL's eye looks along -z.
-    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::conjugate(rotation)) *
-                           glm::translate(glm::mat4(1.0f), -cameraPosition_);
-    const glm::mat4 projection = glm::perspective(glm::radians(camera->verticalFieldOfView()), camera->aspect(),
-                                                  camera->nearClip(), camera->farClip());
-    const glm::mat4 viewProjection = projection * view;
+void SceneRenderer::draw(int width, int height, std::size_t from, std::size_t keepAfter,
+                         const std::function<void()>& keep) {
+    if (from == 0) {
+        gl.Viewport(0, 0, width, height);
+        gl.ClearColor(SKY_COLOUR[0], SKY_COLOUR[1], SKY_COLOUR[2], 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (camera_ == nullptr) {
+        if (keepAfter == 0 && keep) keep();
+        return;
+    }
 
+    gl.Viewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    const glm::mat4& viewProjection = viewProjection_;
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_TRUE);
@@ -388,33 +467,32 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
     gl.UniformMatrix4fv(meshProgram_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     gl.Uniform3f(meshProgram_.uniform("cameraPosition"), cameraPosition_.x, cameraPosition_.y, cameraPosition_.z);
     gl.Uniform3f(meshProgram_.uniform("towardsLight"), TOWARDS_LIGHT.x, TOWARDS_LIGHT.y, TOWARDS_LIGHT.z);
-
-    std::vector<Blended> blended;
-    opaque_.clear();
-    particleSystems_.clear();
-    world.tree().forEachRoot([&](const platform::Object& root) { collect(root, blended); });
     lastMesh_ = nullptr;
     lastModel_ = glm::mat4(0.0f);
-
-    // Solid things near to far, each by the farthest corner of its box, so what stands
-    // in front is drawn first and the ground, reaching farthest, last: the depth test
-    // then skips the pixels already covered instead of shading them again.
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const Blended& a, const Blended& b) { return a.depth < b.depth; });
     culled_ = 0;
-    for (const Blended& b : opaque_) drawMeshPart(b, true);
 
-    // See-through things after the solid ones, far to near, without hiding each other;
-    // their far sides show through their near ones.
+    // The kept picture is taken with the state of the draws before it left as it is.
+    std::size_t entry = 0;
+    auto keepHere = [&] {
+        if (entry == keepAfter && keep) {
+            keep();
+            lastMesh_ = nullptr;
+        }
+    };
+    for (const Blended& b : opaque_) {
+        keepHere();
+        if (entry++ >= from) drawMeshPart(b, true);
+    }
+
     if (culled_ != 0) gl.Disable(GL_CULL_FACE);
     culled_ = 0;
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    std::stable_sort(blended.begin(), blended.end(),
-                     [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
     bool meshProgramInUse = true;
-    for (const Blended& b : blended) {
+    for (const Blended& b : blended_) {
+        keepHere();
+        if (entry++ < from) continue;
         if (b.mesh != nullptr) {
             if (!meshProgramInUse) {
                 meshProgram_.use();
@@ -428,6 +506,7 @@ void SceneRenderer::draw(engine::World& world, int width, int height) {
             meshProgramInUse = false;
         }
     }
+    keepHere();
     if (!particleProgram_ && (framesDrawn_ > 0 || !particleSystems_.empty()))
         particleProgram_ = std::make_unique<GlProgram>(PARTICLE_SHADER);
     ++framesDrawn_;

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "desktop/quad_painter.h"
 #include "desktop/sprite_textures.h"
 #include "engine/world.h"
+#include "platform/camera.h"
 #include "platform/particles.h"
 
 namespace desktop {
@@ -47,6 +50,19 @@ public:
     // Clears to the sky and draws the world into the bound framebuffer, which has the
     // game's resolution.
     void draw(engine::World& world, int width, int height);
+    // The same in steps, so that a scene that stands still in part (a paused menu, the
+    // shop, an end screen: everything but a hand or a bobbing marker) need not be drawn
+    // whole each frame. collect() finds what the frame shows, in drawing order, and
+    // describes it; sameEntries() counts how many of its first draws are exactly those
+    // of another frame's description. draw() then draws the collected scene from draw
+    // `from` on (0: clearing first; later: over a picture that already holds the ones
+    // before), and calls `keep` once the first `keepAfter` are drawn, so the world
+    // renderer can keep that picture; particles always come last, never kept.
+    void collect(engine::World& world, int width, int height);
+    const std::vector<std::uint32_t>& description() const { return description_; }
+    std::size_t entries() const;
+    std::size_t sameEntries(const std::vector<std::uint32_t>& other) const;
+    void draw(int width, int height, std::size_t from, std::size_t keepAfter, const std::function<void()>& keep);
 
 private:
     struct GpuMesh {
@@ -97,6 +113,17 @@ private:
     std::map<const platform::Material*, Colour> colours_;
 
     // Per frame.
+    platform::Camera* camera_ = nullptr;
+    struct Viewport {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Viewport viewport_;
+    glm::mat4 viewProjection_{1.0f};
+    // Everything the frame's picture depends on: the size, the camera, then each draw
+    // in order in DESCRIBED_ENTRY words.
+    std::vector<std::uint32_t> description_;
+    static constexpr std::size_t DESCRIBED_ENTRY = 26;
+    std::vector<Blended> blended_;
     glm::vec3 cameraPosition_{};
     glm::vec3 cameraForward_{};
     glm::vec3 cameraRight_{};

@@ -1,6 +1,7 @@
 #include "desktop/world_renderer.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,7 @@ WorldRenderer::WorldRenderer(Antialiasing antialiasing)
 }
 
 WorldRenderer::~WorldRenderer() {
+    releaseStill();
     releaseFramebuffers();
     gl.DeleteVertexArrays(1, &emptyArray_);
 }
@@ -84,6 +86,53 @@ void WorldRenderer::ensureFramebuffer(int width, int height) {
                                  std::to_string(height) + " framebuffer");
 }
 
+void WorldRenderer::copyPicture(GLuint from, GLuint to, int width, int height) {
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    gl.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                       GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+bool WorldRenderer::keepStill(GLuint target, int width, int height) {
+    if (stillFramebuffer_ == 0 || stillWidth_ != width || stillHeight_ != height) {
+        releaseStill();
+        auto storage = [&](GLuint& buffer, GLenum format) {
+            gl.GenRenderbuffers(1, &buffer);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, buffer);
+            gl.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        };
+        storage(stillColour_, GL_RGBA8);
+        storage(stillDepth_, GL_DEPTH_COMPONENT24);
+        gl.GenFramebuffers(1, &stillFramebuffer_);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, stillColour_);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stillDepth_);
+        const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+        if (!complete) {
+            releaseStill();
+            return false;  // drawn whole every frame then, as before
+        }
+        stillWidth_ = width;
+        stillHeight_ = height;
+    }
+    while (gl.GetError() != GL_NO_ERROR) {}
+    copyPicture(target, stillFramebuffer_, width, height);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+    // A depth buffer of another kind cannot be copied: drawn whole then.
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+void WorldRenderer::releaseStill() {
+    gl.DeleteFramebuffers(1, &stillFramebuffer_);
+    gl.DeleteRenderbuffers(1, &stillColour_);
+    gl.DeleteRenderbuffers(1, &stillDepth_);
+    stillFramebuffer_ = stillColour_ = stillDepth_ = 0;
+    stillWidth_ = stillHeight_ = 0;
+    stillEntries_ = 0;
+}
+
 void WorldRenderer::prefetch(engine::World& world) {
     // The scene's sprites first: the scene needs its pictures before the interface.
     scene_.prefetch(world);
@@ -107,6 +156,10 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
     const int width = std::max(1, world.resolution().width);
     const int height = std::max(1, world.resolution().height);
     mapping_ = mapping;
+    // New pictures and labels are prepared on the background jobs while the scene draws.
+    prefetch(world);
+
+    // A picture the size of the window is drawn straight into it.
     intoWindow_ = samples_ == 0 && mapping.drawableWidth == width && mapping.drawableHeight == height &&
                   mapping.letterbox() == PixelRect{0, 0, width, height};
     if (intoWindow_) {
@@ -120,9 +173,39 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     }
 
-    // New pictures and labels are prepared on the background jobs while the scene draws.
-    prefetch(world);
-    scene_.draw(world, width, height);
+    // What stands still in a scene drawn into the game's own framebuffer (a paused
+    // menu's, the shop's, an end screen's, all but a moving hand or marker) is drawn
+    // once more and its picture kept; after that the kept picture is copied in and only
+    // the rest drawn over it, which costs a software rasteriser a copy instead of every
+    // mesh. The lowered picture of Android, which pays for its enlargement on top, gains
+    // most. Not in the window: a copy to or from the window's buffers, of other kinds,
+    // costs a software rasteriser more than the scene, and a scene drawn there and in a
+    // framebuffer of its own can differ where two surfaces meet.
+    scene_.collect(world, width, height);
+    // (Nor with several samples a pixel, which a plain copy would not keep.)
+    const bool keeps = !intoWindow_ && samples_ == 0;
+    const bool restorable = keeps && stillEntries_ > 0 && width == stillWidth_ &&
+                            height == stillHeight_ && scene_.sameEntries(stillDescription_) >= stillEntries_;
+    const std::size_t still = keeps && !restorable ? scene_.sameEntries(lastDescription_) : 0;
+    const bool worthKeeping = still > 0 && still * 2 >= scene_.entries();
+    lastDescription_ = scene_.description();
+
+    constexpr std::size_t ALL = std::numeric_limits<std::size_t>::max();
+    if (restorable) {
+        copyPicture(stillFramebuffer_, framebuffer_, width, height);
+        scene_.draw(width, height, stillEntries_, ALL, {});
+    } else if (worthKeeping) {
+        stillEntries_ = 0;
+        scene_.draw(width, height, 0, still, [&] {
+            if (keepStill(framebuffer_, width, height)) {
+                stillEntries_ = still;
+                stillDescription_ = scene_.description();
+            }
+        });
+    } else {
+        stillEntries_ = 0;
+        scene_.draw(width, height, 0, ALL, {});
+    }
     interface_.draw(world, width, height);
 }
 

@@ -11,11 +11,16 @@
 // is drawn straight into the window: a software rasteriser spends a tenth of a second
 // compiling the blits of the first presented frame, most of a cold start. A picture
 // of another size goes into a texture; drawn onto the window by a small shader, which
-// on a software rasteriser is quicker than a scaled blit and looks the same.
+// on a software rasteriser is quicker than a scaled blit and looks the same. In that
+// framebuffer of its own, the part of the scene that stood still since the last frame
+// (all of a paused menu's but a moving hand or marker) is kept once drawn and copied
+// back in the frames after, so only what moves is drawn again.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "desktop/antialiasing.h"
 #include "desktop/background_jobs.h"
@@ -62,6 +67,11 @@ public:
 private:
     void ensureFramebuffer(int width, int height);
     void releaseFramebuffers();
+    // The picture of a scene that stands still, kept after it is drawn into `target`;
+    // false when no framebuffer can hold it.
+    bool keepStill(GLuint target, int width, int height);
+    void releaseStill();
+    static void copyPicture(GLuint from, GLuint to, int width, int height);
 
     BackgroundJobs jobs_;  // first made, last gone: the textures' jobs end before them
     QuadPainter quads_;
@@ -85,6 +95,17 @@ private:
     GLuint resolved_ = 0;
     GLuint resolvedColour_ = 0;
     GLuint pictureTexture_ = 0;  // the colour of the plain framebuffer
+    // The picture (colour and depth) of the scene's first draws that stand still, the
+    // description it was kept with and how many of its draws it holds (0: none kept).
+    GLuint stillFramebuffer_ = 0;
+    GLuint stillColour_ = 0;
+    GLuint stillDepth_ = 0;
+    int stillWidth_ = 0;
+    int stillHeight_ = 0;
+    std::size_t stillEntries_ = 0;
+    std::vector<std::uint32_t> stillDescription_;
+    // The last frame's scene, to see what stands still.
+    std::vector<std::uint32_t> lastDescription_;
     int width_ = 0;
     int height_ = 0;
 };
