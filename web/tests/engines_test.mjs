@@ -158,10 +158,16 @@ async function openWebKit(display) {
   });
   const moveTo = (x, y) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' });
   // WebDriver sets the window's outer size: grow it by the frame until the page is 540 x 960.
-  await call('POST', at('/window/rect'), { width: WIDTH, height: HEIGHT });
-  const inner = await run('return [innerWidth, innerHeight];');
-  await call('POST', at('/window/rect'), { width: 2 * WIDTH - inner[0], height: 2 * HEIGHT - inner[1] });
-  const page = await run('return [innerWidth, innerHeight];');
+  // A busy X server takes its time with a new size, so it is asked again until it holds.
+  let outer = [WIDTH, HEIGHT];
+  let page = null;
+  for (let attempt = 0; attempt < 10; attempt++) {
+    await call('POST', at('/window/rect'), { width: outer[0], height: outer[1] });
+    await sleep(attempt === 0 ? 0 : 300);
+    page = await run('return [innerWidth, innerHeight];');
+    if (page[0] === WIDTH && page[1] === HEIGHT) break;
+    outer = [outer[0] + WIDTH - page[0], outer[1] + HEIGHT - page[1]];
+  }
   check(page[0] === WIDTH && page[1] === HEIGHT, `MiniBrowser's page is ${page.join('x')}, not ${WIDTH}x${HEIGHT}`);
   const errors = [];
   const leave = async () => errors.push(...((await run('return window.engineTestErrors || [];').catch(() => [])) || []));
@@ -216,7 +222,13 @@ async function waitFor(engine, done, what, seconds) {
     if (failure) fail('the page reports: ' + failure);
     await sleep(20);
   }
-  fail(`${what} did not happen within ${seconds} s; the game's state: ${JSON.stringify(last)}`);
+  // What the page itself says, to tell a stalled frame loop from a game waiting for its save.
+  const page = await engine.evaluate(() => ({
+    visibility: document.visibilityState,
+    saveOwner: window.chorechampSaveOwner ? window.chorechampSaveOwner.state() : null,
+    message: (document.getElementById('message') || {}).textContent || null,
+  })).catch((error) => 'unreadable: ' + error.message);
+  fail(`${what} did not happen within ${seconds} s; the game's state: ${JSON.stringify(last)}; the page: ${JSON.stringify(page)}`);
 }
 
 // The chop job with the mouse, as a player watching the strength bar plays it: down on
