@@ -3,6 +3,7 @@
 // a tap on it starts play as a tap anywhere in the menu does, and then it goes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/hud/hud_test_support.h"
@@ -49,6 +50,26 @@ TEST(JobStrip, CatchesNoTapAndGoesWhenPlayStarts) {
     EXPECT_NE(game.hud().flowState(), "Menu") << "the tap went through to the menu's tap to play";
     game->step();
     EXPECT_FALSE(shown("JobStrip"));
+}
+
+// The strip stands where it stands beside "JOB n" on a phone on every shape, the tablet
+// layout's included, which moves the job's label toward the middle of a wider screen.
+TEST(JobStrip, KeepsItsPlaceBesideTheJobLabelOnEveryShape) {
+    struct Shape {
+        int width;
+        int height;
+    };
+    std::optional<float> phoneGap;
+    for (const Shape shape : {Shape{1080, 1920}, Shape{1536, 2048}, Shape{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        HudGame game({.screenWidth = shape.width, .screenHeight = shape.height, .level = 12});
+        const auto strip = platform::findObject("JobStrip")->getComponent<platform::RectTransform>()->screenRect();
+        const auto label = platform::findObject("Header/Level")->getComponent<platform::RectTransform>()->screenRect();
+        // In the canvas's units, so that a bigger screen's scale does not count.
+        const float gap = (strip.left - label.left) / platform::Canvas::currentScale();
+        if (!phoneGap) phoneGap = gap;
+        EXPECT_NEAR(gap, *phoneGap, 1.0f);
+    }
 }
 
 }  // namespace
