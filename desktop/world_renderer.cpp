@@ -158,6 +158,7 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
     const int width = std::max(1, world.resolution().width);
     const int height = std::max(1, world.resolution().height);
     mapping_ = mapping;
+    ++framesRendered_;
     // New pictures and labels are prepared on the background jobs while the scene draws.
     prefetch(world);
 
@@ -218,10 +219,11 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
     const std::size_t behind = mostlyStill ? interface_.sameDraws(lastInterface_) : 0;
     lastDescription_ = scene_.description();
     lastInterface_ = interface_.description();
-    // Kept once it has stood still for a few frames, not for every pause of a moment:
-    // keeping costs a frame a copy of the whole picture.
+    // Not in a renderer's first frames: the copy's first use costs a software
+    // rasteriser a shader compile, which the start, timed to its third frame, and the
+    // sound starting after the first would wait for.
     stillFrames_ = mostlyStill ? stillFrames_ + 1 : 0;
-    if (stillFrames_ >= FRAMES_BEFORE_KEEPING) {
+    if (framesRendered_ > FRAMES_WITHOUT_BACKDROP && stillFrames_ > 0) {
         interface_.draw(width, height, 0, behind);
         keepBackdrop(width, height, behind);
         interface_.draw(width, height, behind);
@@ -241,9 +243,10 @@ bool WorldRenderer::drawOverBackdrop(int width, int height) {
         changed = scene_.changedBox(backdropScene_, backdropBoxes_);
     // Worth it while what moved covers a small part of the screen.
     if (!changed || std::int64_t(changed->width) * changed->height * 2 > std::int64_t(width) * height) {
-        // A backdrop that did not last is kept again only after a few still frames more.
+        // A backdrop that did not last is kept again only after a few still frames:
+        // keeping costs a frame a copy of the whole picture.
         backdropKept_ = false;
-        stillFrames_ = 0;
+        stillFrames_ = -3;
         return false;
     }
     lastDescription_ = scene_.description();

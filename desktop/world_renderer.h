@@ -127,7 +127,8 @@ private:
     int backdropHeight_ = 0;
     bool backdropKept_ = false;
     int stillFrames_ = 0;  // in a row, each mostly like the one before
-    static constexpr int FRAMES_BEFORE_KEEPING = 2;
+    long framesRendered_ = 0;
+    static constexpr long FRAMES_WITHOUT_BACKDROP = 3;
     bool backdropIntoWindow_ = false;
     std::size_t backdropDraws_ = 0;  // of the interface, drawn in it
     std::vector<std::uint32_t> backdropScene_;
