@@ -419,23 +419,29 @@ PixelRect SceneRenderer::boxOf(const glm::mat4& model, const glm::vec3& low, con
 
 std::optional<PixelRect> SceneRenderer::changedBox(const std::vector<std::uint32_t>& other,
                                                    const std::vector<PixelRect>& otherBoxes) const {
-    if (other.size() != description_.size() || otherBoxes.size() != boxes_.size()) return std::nullopt;
     const std::size_t head = description_.size() - entries() * DESCRIBED_ENTRY;
-    if (!std::equal(description_.begin(), description_.begin() + std::ptrdiff_t(head), other.begin()))
+    if (other.size() < head || (other.size() - head) != otherBoxes.size() * DESCRIBED_ENTRY ||
+        !std::equal(description_.begin(), description_.begin() + std::ptrdiff_t(head), other.begin()))
         return std::nullopt;
     int left = std::numeric_limits<int>::max(), bottom = left, right = std::numeric_limits<int>::min(), top = right;
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        const auto at = std::ptrdiff_t(head + i * DESCRIBED_ENTRY);
-        if (std::equal(description_.begin() + at, description_.begin() + at + std::ptrdiff_t(DESCRIBED_ENTRY),
-                       other.begin() + at))
-            continue;
-        for (const PixelRect& box : {boxes_[i], otherBoxes[i]}) {
-            if (box.width <= 0 || box.height <= 0) continue;
-            left = std::min(left, box.x);
-            bottom = std::min(bottom, box.y);
-            right = std::max(right, box.x + box.width);
-            top = std::max(top, box.y + box.height);
+    auto add = [&](const PixelRect& box) {
+        if (box.width <= 0 || box.height <= 0) return;
+        left = std::min(left, box.x);
+        bottom = std::min(bottom, box.y);
+        right = std::max(right, box.x + box.width);
+        top = std::max(top, box.y + box.height);
+    };
+    // Draw by draw while both frames have one; a draw that only one of them has (a
+    // marker shown or hidden) is around what changed as well.
+    for (std::size_t i = 0; i < std::max(boxes_.size(), otherBoxes.size()); ++i) {
+        if (i < boxes_.size() && i < otherBoxes.size()) {
+            const auto at = std::ptrdiff_t(head + i * DESCRIBED_ENTRY);
+            if (std::equal(description_.begin() + at, description_.begin() + at + std::ptrdiff_t(DESCRIBED_ENTRY),
+                           other.begin() + at))
+                continue;
         }
+        if (i < boxes_.size()) add(boxes_[i]);
+        if (i < otherBoxes.size()) add(otherBoxes[i]);
     }
     if (left >= right || bottom >= top) return PixelRect{};
     return PixelRect{left, bottom, right - left, top - bottom};

@@ -70,7 +70,8 @@ public:
     const std::vector<PixelRect>& boxes() const { return boxes_; }
     // The pixels in which the collected frame can differ from another frame with that
     // description and those boxes: around every draw that differs (an empty box when
-    // none does); none when the two differ in the camera, the size or how many draws.
+    // none does), a draw only one of them has included; none when the two differ in
+    // the camera or the size.
     std::optional<PixelRect> changedBox(const std::vector<std::uint32_t>& other,
                                         const std::vector<PixelRect>& otherBoxes) const;
     void draw(int width, int height, std::size_t from, std::size_t keepAfter, const std::function<void()>& keep);

@@ -235,7 +235,9 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
 }
 
 bool WorldRenderer::drawOverBackdrop(int width, int height) {
-    if (!backdropKept_) return false;
+    // More of the interface has stood still since it was kept (a window that came in
+    // has stopped moving): drawn whole once, to keep those draws too.
+    if (!backdropKept_ || interface_.sameDraws(lastInterface_) > backdropDraws_) return false;
     // Not with several samples a pixel, which a plain copy would not keep.
     std::optional<PixelRect> changed;
     if (samples_ == 0 && width == backdropWidth_ && height == backdropHeight_ && intoWindow_ == backdropIntoWindow_ &&
