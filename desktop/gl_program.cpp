@@ -1,6 +1,7 @@
 #include "desktop/gl_program.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -172,6 +173,8 @@ GlTexture::GlTexture(int width, int height, const unsigned char* pixels, bool mi
     : GlTexture(prepareTexture(width, height, pixels, mipmaps)) {}
 
 GlTexture::GlTexture(const TextureImage& image) : width_(image.width), height_(image.height) {
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
     uvScale_[0] = float(image.width) / float(image.paddedWidth);
     uvScale_[1] = float(image.height) / float(image.paddedHeight);
     gl.GenTextures(1, &id_);

@@ -5,6 +5,7 @@
 // into the GLSL the current context compiles.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -68,9 +69,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const float* uvScale() const { return uvScale_; }
+    // Different for every texture the process makes, also one made where a deleted one
+    // was: what a kept picture tells its textures apart by.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     GLuint id_ = 0;
+    std::uint64_t serial_ = 0;
     float uvScale_[2] = {1, 1};
     int width_ = 0;
     int height_ = 0;

@@ -1,7 +1,10 @@
 #include "desktop/interface_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -29,15 +32,34 @@ PixelRect pixelsOf(const platform::RectTransform::ScreenRect& r) {
     return {left, bottom, int(std::ceil(r.left + r.width)) - left, int(std::ceil(r.bottom + r.height)) - bottom};
 }
 
+// The bits of a draw, so that two descriptions are equal exactly when they draw the same.
+void describeDraw(std::vector<std::uint32_t>& into, std::uint64_t texture, const InterfaceRenderer::Draw& d) {
+    std::array<std::uint32_t, InterfaceRenderer::DESCRIBED_DRAW> words;
+    static_assert(sizeof words == sizeof texture + sizeof d.where + sizeof d.uv + sizeof d.tint + sizeof d.clip);
+    auto* at = reinterpret_cast<unsigned char*>(words.data());
+    for (const auto& [from, size] : {std::pair<const void*, std::size_t>{&texture, sizeof texture},
+                                     {&d.where, sizeof d.where},
+                                     {&d.uv, sizeof d.uv},
+                                     {d.tint.data(), sizeof d.tint},
+                                     {&d.clip, sizeof d.clip}}) {
+        std::memcpy(at, from, size);
+        at += size;
+    }
+    into.insert(into.end(), words.begin(), words.end());
+}
+
 }  // namespace
 
 InterfaceRenderer::InterfaceRenderer(SpriteTextures& sprites, TextTextures& texts, QuadPainter& quads)
     : sprites_(sprites), texts_(texts), quads_(quads) {}
 
-void InterfaceRenderer::setClip(const PixelRect& clip) {
-    if (prefetching_ || clip == currentClip_) return;
-    currentClip_ = clip;
-    gl.Scissor(clip.x, clip.y, clip.width, clip.height);
+void InterfaceRenderer::setClip(const PixelRect& clip) { currentClip_ = clip; }
+
+void InterfaceRenderer::add(const GlTexture& texture, const QuadRect& where, const QuadRect& uv, const float tint[4]) {
+    Draw d{&texture, where, uv, {tint[0], tint[1], tint[2], tint[3]}, currentClip_};
+    draws_.push_back(d);
+    // Every field but the pointer, whose texture the serial names for good.
+    describeDraw(description_, texture.serial(), d);
 }
 
 void InterfaceRenderer::drawImage(const platform::Object& object, const platform::Image& image) {
@@ -61,7 +83,7 @@ void InterfaceRenderer::drawImage(const platform::Object& object, const platform
         where.width *= fill;
         uv.width = fill;
     }
-    quads_.draw(sprites_.of(image.sprite()), where, uv, colour);
+    add(sprites_.of(image.sprite()), where, uv, colour);
 }
 
 void InterfaceRenderer::drawText(const platform::Object& object, const platform::Text& text, Scale scale) {
@@ -109,11 +131,11 @@ void InterfaceRenderer::drawText(const platform::Object& object, const platform:
             // The band fades with its label.
             const float colour[4] = {text.outlineColor[0], text.outlineColor[1], text.outlineColor[2],
                                      text.outlineColor[3] * text.color[3]};
-            quads_.draw(*band, {bandX, bandY, float(band->width()) * scale.x, float(band->height()) * scale.y},
-                        {0, 0, 1, 1}, colour);
+            add(*band, {bandX, bandY, float(band->width()) * scale.x, float(band->height()) * scale.y}, {0, 0, 1, 1},
+                colour);
         }
     }
-    quads_.draw(*texture, {x, y, width, height}, {0, 0, 1, 1}, text.color);
+    add(*texture, {x, y, width, height}, {0, 0, 1, 1}, text.color);
 }
 
 void InterfaceRenderer::drawElement(const platform::Object& object, Scale scale, PixelRect clip) {
@@ -186,16 +208,38 @@ void InterfaceRenderer::warmUp() {
     endState();
 }
 
-void InterfaceRenderer::draw(engine::World& world, int width, int height) {
+void InterfaceRenderer::collect(engine::World& world, int width, int height) {
+    draws_.clear();
+    description_.clear();
+    currentClip_ = {0, 0, width, height};
+    walk(world, width, height);
+}
+
+std::size_t InterfaceRenderer::sameDraws(const std::vector<std::uint32_t>& other) const {
+    const auto mismatch = std::mismatch(description_.begin(), description_.end(), other.begin(), other.end());
+    return std::size_t(mismatch.first - description_.begin()) / DESCRIBED_DRAW;
+}
+
+void InterfaceRenderer::draw(int width, int height, std::size_t from, std::size_t to, std::optional<PixelRect> within) {
     gl.Viewport(0, 0, width, height);
     beginState();
-    currentClip_ = {-1, -1, -1, -1};
     // At depth 0, the near end of the view: in front of all the scene has drawn.
     quads_.begin(glm::ortho(0.0f, float(width), 0.0f, float(height)) *
                  glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
-    walk(world, width, height);
+    PixelRect clip{-1, -1, -1, -1};
+    for (std::size_t i = from; i < std::min(to, draws_.size()); ++i) {
+        const Draw& d = draws_[i];
+        const PixelRect box = within ? intersect(d.clip, *within) : d.clip;
+        if (box.width <= 0 || box.height <= 0) continue;
+        if (box != clip) {
+            clip = box;
+            gl.Scissor(clip.x, clip.y, clip.width, clip.height);
+        }
+        quads_.draw(*d.texture, d.where, d.uv, d.tint.data());
+    }
     endState();
-    texts_.endFrame();
 }
+
+void InterfaceRenderer::endFrame() { texts_.endFrame(); }
 
 }  // namespace desktop

@@ -377,6 +377,7 @@ void describe(std::vector<std::uint32_t>& into, const T& value) {
 
 void SceneRenderer::collect(engine::World& world, int width, int height) {
     description_.clear();
+    boxes_.clear();
     opaque_.clear();
     blended_.clear();
     particleSystems_.clear();
@@ -413,6 +414,8 @@ void SceneRenderer::collect(engine::World& world, int width, int height) {
         describe(description_, cameraPosition_);
         for (const auto* list : {&opaque_, &blended_})
             for (const Blended& b : *list) {
+                boxes_.push_back(b.mesh != nullptr ? boxOf(b.model, b.mesh->low, b.mesh->high)
+                                                   : boxOf(b.model, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}));
                 describe(description_, b.model);
                 describe(description_, b.colour);
                 const void* texture = b.sprite ? &sprites_.of(b.sprite) : nullptr;
@@ -423,6 +426,63 @@ void SceneRenderer::collect(engine::World& world, int width, int height) {
             }
     }
     static_assert(DESCRIBED_ENTRY == (sizeof(glm::mat4) + sizeof(std::array<float, 4>) + 3 * sizeof(std::uint64_t)) / 4);
+}
+
+PixelRect SceneRenderer::boxOf(const glm::mat4& model, const glm::vec3& low, const glm::vec3& high) const {
+    const PixelRect everything{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    glm::vec2 least(std::numeric_limits<float>::infinity()), most(-std::numeric_limits<float>::infinity());
+    const glm::mat4 toClip = viewProjection_ * model;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 clip = toClip * glm::vec4((corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
+                                                  (corner & 4) != 0 ? high.z : low.z, 1.0f);
+        // A corner at or behind the eye has no place on the screen: anywhere, then.
+        if (!(clip.w > 1e-4f)) return everything;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        least = glm::min(least, ndc);
+        most = glm::max(most, ndc);
+    }
+    // Two pixels wider on each side than the corners, for the rasteriser's rounding.
+    const float left = float(viewport_.x) + (least.x + 1.0f) * 0.5f * float(viewport_.width) - 2.0f;
+    const float right = float(viewport_.x) + (most.x + 1.0f) * 0.5f * float(viewport_.width) + 2.0f;
+    const float bottom = float(viewport_.y) + (least.y + 1.0f) * 0.5f * float(viewport_.height) - 2.0f;
+    const float top = float(viewport_.y) + (most.y + 1.0f) * 0.5f * float(viewport_.height) + 2.0f;
+    if (!(left < right && bottom < top)) return {};
+    const auto clamp = [](float v, int lo, int hi) { return int(std::clamp(v, float(lo), float(hi))); };
+    const int x0 = clamp(std::floor(left), everything.x, everything.x + everything.width);
+    const int x1 = clamp(std::ceil(right), everything.x, everything.x + everything.width);
+    const int y0 = clamp(std::floor(bottom), everything.y, everything.y + everything.height);
+    const int y1 = clamp(std::ceil(top), everything.y, everything.y + everything.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<PixelRect> SceneRenderer::changedBox(const std::vector<std::uint32_t>& other,
+                                                   const std::vector<PixelRect>& otherBoxes) const {
+    const std::size_t head = description_.size() - entries() * DESCRIBED_ENTRY;
+    if (other.size() < head || (other.size() - head) != otherBoxes.size() * DESCRIBED_ENTRY ||
+        !std::equal(description_.begin(), description_.begin() + std::ptrdiff_t(head), other.begin()))
+        return std::nullopt;
+    int left = std::numeric_limits<int>::max(), bottom = left, right = std::numeric_limits<int>::min(), top = right;
+    auto add = [&](const PixelRect& box) {
+        if (box.width <= 0 || box.height <= 0) return;
+        left = std::min(left, box.x);
+        bottom = std::min(bottom, box.y);
+        right = std::max(right, box.x + box.width);
+        top = std::max(top, box.y + box.height);
+    };
+    // Draw by draw while both frames have one; a draw that only one of them has (a
+    // marker shown or hidden) is around what changed as well.
+    for (std::size_t i = 0; i < std::max(boxes_.size(), otherBoxes.size()); ++i) {
+        if (i < boxes_.size() && i < otherBoxes.size()) {
+            const auto at = std::ptrdiff_t(head + i * DESCRIBED_ENTRY);
+            if (std::equal(description_.begin() + at, description_.begin() + at + std::ptrdiff_t(DESCRIBED_ENTRY),
+                           other.begin() + at))
+                continue;
+        }
+        if (i < boxes_.size()) add(boxes_[i]);
+        if (i < otherBoxes.size()) add(otherBoxes[i]);
+    }
+    if (left >= right || bottom >= top) return PixelRect{};
+    return PixelRect{left, bottom, right - left, top - bottom};
 }
 
 std::size_t SceneRenderer::entries() const { return opaque_.size() + blended_.size(); }

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -24,6 +25,7 @@
 #include "desktop/gl_program.h"
 #include "desktop/quad_painter.h"
 #include "desktop/sprite_textures.h"
+#include "desktop/view_mapping.h"
 #include "engine/world.h"
 #include "platform/camera.h"
 #include "platform/particles.h"
@@ -62,6 +64,16 @@ public:
     const std::vector<std::uint32_t>& description() const { return description_; }
     std::size_t entries() const;
     std::size_t sameEntries(const std::vector<std::uint32_t>& other) const;
+    // Whether the collected frame shows particles, which its description leaves out.
+    bool hasParticles() const { return !particleSystems_.empty(); }
+    // The box of screen pixels each collected draw can touch, in drawing order.
+    const std::vector<PixelRect>& boxes() const { return boxes_; }
+    // The pixels in which the collected frame can differ from another frame with that
+    // description and those boxes: around every draw that differs (an empty box when
+    // none does), a draw only one of them has included; none when the two differ in
+    // the camera or the size.
+    std::optional<PixelRect> changedBox(const std::vector<std::uint32_t>& other,
+                                        const std::vector<PixelRect>& otherBoxes) const;
     void draw(int width, int height, std::size_t from, std::size_t keepAfter, const std::function<void()>& keep);
 
 private:
@@ -123,6 +135,8 @@ private:
     // in order in DESCRIBED_ENTRY words.
     std::vector<std::uint32_t> description_;
     static constexpr std::size_t DESCRIBED_ENTRY = 26;
+    std::vector<PixelRect> boxes_;
+    PixelRect boxOf(const glm::mat4& model, const glm::vec3& low, const glm::vec3& high) const;
     std::vector<Blended> blended_;
     glm::vec3 cameraPosition_{};
     glm::vec3 cameraForward_{};

@@ -1,6 +1,7 @@
 #include "desktop/world_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,7 @@ WorldRenderer::WorldRenderer(Antialiasing antialiasing)
 }
 
 WorldRenderer::~WorldRenderer() {
+    releaseBackdrop();
     releaseStill();
     releaseFramebuffers();
     gl.DeleteVertexArrays(1, &emptyArray_);
@@ -156,6 +158,7 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
     const int width = std::max(1, world.resolution().width);
     const int height = std::max(1, world.resolution().height);
     mapping_ = mapping;
+    ++framesRendered_;
     // New pictures and labels are prepared on the background jobs while the scene draws.
     prefetch(world);
 
@@ -182,13 +185,14 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
     // costs a software rasteriser more than the scene, and a scene drawn there and in a
     // framebuffer of its own can differ where two surfaces meet.
     scene_.collect(world, width, height);
+    interface_.collect(world, width, height);
+    if (drawOverBackdrop(width, height)) return;
     // (Nor with several samples a pixel, which a plain copy would not keep.)
     const bool keeps = !intoWindow_ && samples_ == 0;
     const bool restorable = keeps && stillEntries_ > 0 && width == stillWidth_ &&
                             height == stillHeight_ && scene_.sameEntries(stillDescription_) >= stillEntries_;
     const std::size_t still = keeps && !restorable ? scene_.sameEntries(lastDescription_) : 0;
     const bool worthKeeping = still > 0 && still * 2 >= scene_.entries();
-    lastDescription_ = scene_.description();
 
     constexpr std::size_t ALL = std::numeric_limits<std::size_t>::max();
     if (restorable) {
@@ -206,7 +210,114 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
         stillEntries_ = 0;
         scene_.draw(width, height, 0, ALL, {});
     }
-    interface_.draw(world, width, height);
+    // A scene that stands mostly still, with the interface's first draws that stood
+    // still since the last frame, is kept as the backdrop of the frames after.
+    const std::size_t sameScene = scene_.sameEntries(lastDescription_);
+    const bool mostlyStill = samples_ == 0 && !scene_.hasParticles() &&
+                             (scene_.entries() == 0 ? scene_.description() == lastDescription_
+                                                    : sameScene > 0 && sameScene * 2 >= scene_.entries());
+    const std::size_t behind = mostlyStill ? interface_.sameDraws(lastInterface_) : 0;
+    lastDescription_ = scene_.description();
+    lastInterface_ = interface_.description();
+    // Not in a renderer's first frames: the copy's first use costs a software
+    // rasteriser a shader compile, which the start, timed to its third frame, and the
+    // sound starting after the first would wait for.
+    stillFrames_ = mostlyStill ? stillFrames_ + 1 : 0;
+    if (framesRendered_ > FRAMES_WITHOUT_BACKDROP && stillFrames_ > 0) {
+        interface_.draw(width, height, 0, behind);
+        keepBackdrop(width, height, behind);
+        interface_.draw(width, height, behind);
+    } else {
+        backdropKept_ = false;
+        interface_.draw(width, height);
+    }
+    interface_.endFrame();
+}
+
+bool WorldRenderer::drawOverBackdrop(int width, int height) {
+    // More of the interface has stood still since it was kept (a window that came in
+    // has stopped moving): drawn whole once, to keep those draws too.
+    if (!backdropKept_ || interface_.sameDraws(lastInterface_) > backdropDraws_) return false;
+    // Not with several samples a pixel, which a plain copy would not keep.
+    std::optional<PixelRect> changed;
+    if (samples_ == 0 && width == backdropWidth_ && height == backdropHeight_ && intoWindow_ == backdropIntoWindow_ &&
+        !scene_.hasParticles() && interface_.sameDraws(backdropInterface_) >= backdropDraws_)
+        changed = scene_.changedBox(backdropScene_, backdropBoxes_);
+    // Worth it while what moved covers a small part of the screen.
+    if (!changed || std::int64_t(changed->width) * changed->height * 2 > std::int64_t(width) * height) {
+        // A backdrop that did not last is kept again only after a few still frames:
+        // keeping costs a frame a copy of the whole picture.
+        backdropKept_ = false;
+        stillFrames_ = -3;
+        return false;
+    }
+    lastDescription_ = scene_.description();
+    lastInterface_ = interface_.description();
+    // Only the colour: the interface is drawn in front of any depth, and what moved
+    // is drawn again with its depth cleared.
+    blit(backdropFramebuffer_, target(), {0, 0, width, height});
+    if (changed->width > 0 && changed->height > 0) {
+        // What moved, drawn anew in its box with all behind the interface's kept draws,
+        // and kept in its turn.
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(changed->x, changed->y, changed->width, changed->height);
+        scene_.draw(width, height, 0, std::numeric_limits<std::size_t>::max(), {});
+        gl.Disable(GL_SCISSOR_TEST);
+        interface_.draw(width, height, 0, backdropDraws_, changed);
+        blit(target(), backdropFramebuffer_, *changed);
+        backdropScene_ = scene_.description();
+        backdropBoxes_ = scene_.boxes();
+    }
+    interface_.draw(width, height, backdropDraws_);
+    interface_.endFrame();
+    return true;
+}
+
+void WorldRenderer::blit(GLuint from, GLuint to, const PixelRect& box) const {
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    gl.BlitFramebuffer(box.x, box.y, box.x + box.width, box.y + box.height, box.x, box.y, box.x + box.width,
+                       box.y + box.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target());
+}
+
+void WorldRenderer::keepBackdrop(int width, int height, std::size_t draws) {
+    backdropKept_ = false;
+    if (backdropFramebuffer_ == 0 || backdropWidth_ != width || backdropHeight_ != height) {
+        releaseBackdrop();
+        gl.GenRenderbuffers(1, &backdropColour_);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, backdropColour_);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        gl.GenFramebuffers(1, &backdropFramebuffer_);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backdropColour_);
+        const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target());
+        if (!complete) {
+            releaseBackdrop();
+            return;  // drawn whole every frame then, as before
+        }
+        backdropWidth_ = width;
+        backdropHeight_ = height;
+    }
+    while (gl.GetError() != GL_NO_ERROR) {}
+    blit(target(), backdropFramebuffer_, {0, 0, width, height});
+    if (gl.GetError() != GL_NO_ERROR) return;
+    backdropKept_ = true;
+    backdropIntoWindow_ = intoWindow_;
+    backdropDraws_ = draws;
+    backdropScene_ = scene_.description();
+    backdropBoxes_ = scene_.boxes();
+    backdropInterface_.assign(interface_.description().begin(),
+                              interface_.description().begin() + std::ptrdiff_t(draws * InterfaceRenderer::DESCRIBED_DRAW));
+}
+
+void WorldRenderer::releaseBackdrop() {
+    gl.DeleteFramebuffers(1, &backdropFramebuffer_);
+    gl.DeleteRenderbuffers(1, &backdropColour_);
+    backdropFramebuffer_ = backdropColour_ = 0;
+    backdropWidth_ = backdropHeight_ = 0;
+    backdropKept_ = false;
 }
 
 void WorldRenderer::present(const std::optional<EdgeGlow>& glow) {

@@ -14,7 +14,11 @@
 // on a software rasteriser is quicker than a scaled blit and looks the same. In that
 // framebuffer of its own, the part of the scene that stood still since the last frame
 // (all of a paused menu's but a moving hand or marker) is kept once drawn and copied
-// back in the frames after, so only what moves is drawn again.
+// back in the frames after, so only what moves is drawn again. In the window too, a
+// scene that stands mostly still is kept as a backdrop with the interface's first draws
+// that stand still (a menu's, all the shop draws behind its window with the layer that
+// dims them): its colour is copied in, and only the box around what moved is drawn
+// again in it, scene and kept draws, before the rest of the interface goes over it.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +75,16 @@ private:
     // false when no framebuffer can hold it.
     bool keepStill(GLuint target, int width, int height);
     void releaseStill();
+    // The backdrop: the picture of a scene that stood still, with the interface's first
+    // draws that did too (a menu's under its moving hand, all the shop draws behind its
+    // window), copied in instead of drawn while they stay the same; true when this frame
+    // was drawn so.
+    bool drawOverBackdrop(int width, int height);
+    void keepBackdrop(int width, int height, std::size_t draws);
+    void releaseBackdrop();
+    GLuint target() const { return intoWindow_ ? 0 : framebuffer_; }
+    // Copies a box of colour between two framebuffers of the game's size.
+    void blit(GLuint from, GLuint to, const PixelRect& box) const;
     static void copyPicture(GLuint from, GLuint to, int width, int height);
 
     BackgroundJobs jobs_;  // first made, last gone: the textures' jobs end before them
@@ -104,8 +118,22 @@ private:
     int stillHeight_ = 0;
     std::size_t stillEntries_ = 0;
     std::vector<std::uint32_t> stillDescription_;
-    // The last frame's scene, to see what stands still.
+    // The last frame's scene and interface, to see what stands still.
     std::vector<std::uint32_t> lastDescription_;
+    std::vector<std::uint32_t> lastInterface_;
+    GLuint backdropFramebuffer_ = 0;
+    GLuint backdropColour_ = 0;
+    int backdropWidth_ = 0;
+    int backdropHeight_ = 0;
+    bool backdropKept_ = false;
+    int stillFrames_ = 0;  // in a row, each mostly like the one before
+    long framesRendered_ = 0;
+    static constexpr long FRAMES_WITHOUT_BACKDROP = 3;
+    bool backdropIntoWindow_ = false;
+    std::size_t backdropDraws_ = 0;  // of the interface, drawn in it
+    std::vector<std::uint32_t> backdropScene_;
+    std::vector<PixelRect> backdropBoxes_;
+    std::vector<std::uint32_t> backdropInterface_;  // the description of those draws
     int width_ = 0;
     int height_ = 0;
 };

@@ -349,7 +349,7 @@ double cpuPerFrame = 0;  // of the last screen timed
 // Frame times of one screen of the level: the world's step with the pointer the screen
 // gets, then the render, until there are enough; none when the level has no such
 // screen (a job that cannot be lost, a menu without a shop button).
-// With `picture`, no frames are timed: the 30th frame of the screen is written there.
+// With `picture`, no frames are timed: the screen after 30 drawn frames is written there.
 std::optional<std::vector<double>> screenFrames(int level, const std::string& system, Screen screen,
                                                 const std::string& picture = {}) {
     const int mode = chorechamp::Singleton::gameModeOf(chorechamp::Singleton::sceneNumberOf(level));
@@ -382,8 +382,12 @@ std::optional<std::vector<double>> screenFrames(int level, const std::string& sy
     };
     if (!open()) return std::nullopt;
     if (!picture.empty()) {
-        for (int frame = 0; frame < 30; ++frame)
+        // Each frame drawn, as the player sees it: what a renderer keeps from one frame
+        // to the next is in the picture.
+        for (int frame = 0; frame < 30; ++frame) {
             opened->step(screen == Screen::Play ? player->next(*opened->world, false) : chorechamp::play::released());
+            view().show(*opened->world);
+        }
         if (const std::string error = desktop::writePng(picture, view().capture(*opened->world)); !error.empty())
             throw std::runtime_error(error);
         return std::vector<double>{};

@@ -417,33 +417,49 @@ TEST(Scene, AWarmedUpRendererDrawsTheSamePicture) {
 
 // A scene that stands still (a paused menu) in the game's own framebuffer (the lowered
 // picture of Android) is drawn once more, kept, and then copied in under whatever
-// moves: frame after frame the picture stays the one a renderer that draws everything
-// anew shows, with a marker moving in delivery's menu and nothing moving in mowing's,
-// and straight into the window.
+// moves; a scene that stands still but for a marker, with the interface drawn over it,
+// is kept as a backdrop in which only the marker's box is drawn again (the shop's
+// window over its dimmed menu). Frame after frame the picture stays the one a renderer
+// that draws everything anew shows, with a marker moving in delivery's menu and nothing
+// moving in mowing's, in the menu and in the shop, and straight into the window.
 TEST(Scene, AStillSceneShownAgainLooksAsIfDrawnAnew) {
+    int shops = 0;
     for (const char* system : {"Android 14", "Linux"})
-        for (int level : {2, 7}) {
-            LevelOnScreen onScreen(level, system);
-            engine::World& world = onScreen.game().world();
-            desktop::ViewMapping mapping{
-                WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width, world.resolution().height};
-            auto show = [&](desktop::WorldRenderer& renderer) {
-                renderer.render(world, mapping);
-                renderer.present();
-                return renderer.readPresented(view().width(), view().height());
-            };
-            desktop::WorldRenderer kept(desktop::Antialiasing::Off);
-            for (int frame = 1; frame <= 5; ++frame) {
-                onScreen.game().step(1);
-                const Picture shown = show(kept);
-                desktop::WorldRenderer anew(desktop::Antialiasing::Off);
-                const Picture drawn = show(anew);
-                long apart = 0;
-                for (int y = 0; y < drawn.height; ++y)
-                    for (int x = 0; x < drawn.width; ++x) apart += differs(drawn.at(x, y), shown.at(x, y), 0);
-                EXPECT_EQ(apart, 0) << system << ", level " << level << ", frame " << frame;
+        for (int level : {2, 7})
+            for (const bool shop : {false, true}) {
+                LevelOnScreen onScreen(level, system);
+                if (shop) {
+                    const char* pick = nullptr;
+                    for (const char* name : {"AxPick", "CarPick", "MowerPick"})
+                        if (const auto* found = platform::findObject(name); found != nullptr && found->activeInHierarchy())
+                            pick = name;
+                    if (pick == nullptr) continue;
+                    onScreen.game().tapOn(pick);
+                    onScreen.game().step(2);
+                    ++shops;
+                }
+                engine::World& world = onScreen.game().world();
+                desktop::ViewMapping mapping{
+                    WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width, world.resolution().height};
+                auto show = [&](desktop::WorldRenderer& renderer) {
+                    renderer.render(world, mapping);
+                    renderer.present();
+                    return renderer.readPresented(view().width(), view().height());
+                };
+                desktop::WorldRenderer kept(desktop::Antialiasing::Off);
+                for (int frame = 1; frame <= 7; ++frame) {
+                    onScreen.game().step(1);
+                    const Picture shown = show(kept);
+                    desktop::WorldRenderer anew(desktop::Antialiasing::Off);
+                    const Picture drawn = show(anew);
+                    long apart = 0;
+                    for (int y = 0; y < drawn.height; ++y)
+                        for (int x = 0; x < drawn.width; ++x) apart += differs(drawn.at(x, y), shown.at(x, y), 0);
+                    EXPECT_EQ(apart, 0) << system << ", level " << level << (shop ? ", shop" : ", menu") << ", frame "
+                                        << frame;
+                }
             }
-        }
+    EXPECT_GT(shops, 0) << "no level opened its shop";
 }
 
 TEST(Haptics, GlowLightsTheEdgesAndLeavesTheMiddle) {
