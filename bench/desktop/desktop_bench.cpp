@@ -374,7 +374,7 @@ std::optional<std::vector<double>> screenFrames(int level, const std::string& sy
                     return false;
                 // Played without drawing: only the end screen is timed.
                 for (long i = 0; i < 60L * 120 && opened->flowState() == "IG"; ++i)
-                    opened->step(player->next(*opened->world, failing));
+                    opened->step(player->next(failing));
                 return opened->flowState() == (failing ? "GameOver" : "Finish");
             }
         }
@@ -385,7 +385,7 @@ std::optional<std::vector<double>> screenFrames(int level, const std::string& sy
         // Each frame drawn, as the player sees it: what a renderer keeps from one frame
         // to the next is in the picture.
         for (int frame = 0; frame < 30; ++frame) {
-            opened->step(screen == Screen::Play ? player->next(*opened->world, false) : chorechamp::play::released());
+            opened->step(screen == Screen::Play ? player->next(false) : chorechamp::play::released());
             view().show(*opened->world);
         }
         if (const std::string error = desktop::writePng(picture, view().capture(*opened->world)); !error.empty())
@@ -400,7 +400,7 @@ std::optional<std::vector<double>> screenFrames(int level, const std::string& sy
     const double cpuAtStart = cpuMilliseconds();
     while (long(frames.size()) < wanted || millisecondsSince(start) < seconds) {
         const auto frameStart = Clock::now();
-        opened->step(screen == Screen::Play ? player->next(*opened->world, false) : chorechamp::play::released());
+        opened->step(screen == Screen::Play ? player->next(false) : chorechamp::play::released());
         timedShow(*opened->world);
         frames.push_back(millisecondsSince(frameStart));
         // A job finished while it was being played starts over.
