@@ -36,7 +36,6 @@
 #include <tuple>
 #include <vector>
 
-#include "jobs/job_player.h"
 #include "app/game_scripts.h"
 #include "app/preset_save.h"
 #include "app/scratch_directory.h"
@@ -44,6 +43,7 @@
 #include "core/singleton.h"
 #include "desktop/front_end.h"
 #include "hud/hud.h"
+#include "jobs/job_player.h"
 #include "platform/ui.h"
 
 namespace {
