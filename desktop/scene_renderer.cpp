@@ -84,6 +84,54 @@ glm::mat4 worldMatrix(const platform::Object& object) {
            glm::scale(glm::mat4(1.0f), vec(object.lossyScale()));
 }
 
+
+// The faces of the box from `low` to `high` that a part's triangles fill whole, as bits
+// 2 * axis + side (side 1 the high face), for a part whose every corner is a corner of
+// the box (a ground slab, a crate); none otherwise. A face is filled when nine points
+// spread over it (its middle, its edges' middles, near its corners) each lie in one of
+// its triangles: corners of the box only, that means two triangles meeting along a
+// diagonal.
+std::uint8_t filledFacesOf(std::span<const float> corners, const glm::vec3& low, const glm::vec3& high) {
+    constexpr std::size_t STRIDE = 6;  // position, face normal
+    for (std::size_t at = 0; at + STRIDE <= corners.size(); at += STRIDE)
+        for (int axis = 0; axis < 3; ++axis) {
+            const float v = corners[at + std::size_t(axis)];
+            if (v != low[axis] && v != high[axis]) return 0;
+        }
+    std::uint8_t filled = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+        if (!(high[u] > low[u]) || !(high[w] > low[w])) continue;  // a face with no area hides nothing
+        for (int side = 0; side < 2; ++side) {
+            const float plane = side == 1 ? high[axis] : low[axis];
+            std::vector<std::array<glm::vec2, 3>> inFace;
+            for (std::size_t at = 0; at + 3 * STRIDE <= corners.size(); at += 3 * STRIDE) {
+                std::array<glm::vec2, 3> t;
+                bool on = true;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const float* p = &corners[at + c * STRIDE];
+                    on = on && p[axis] == plane;
+                    t[c] = {p[u], p[w]};
+                }
+                if (on) inFace.push_back(t);
+            }
+            auto covered = [&](glm::vec2 point) {
+                for (const auto& t : inFace) {
+                    auto edge = [&](glm::vec2 a, glm::vec2 b) { return (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x); };
+                    const float e0 = edge(t[0], t[1]), e1 = edge(t[1], t[2]), e2 = edge(t[2], t[0]);
+                    if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) return true;
+                }
+                return false;
+            };
+            bool whole = !inFace.empty();
+            for (const float fu : {0.01f, 0.5f, 0.99f})
+                for (const float fw : {0.01f, 0.5f, 0.99f})
+                    whole = whole && covered({low[u] + fu * (high[u] - low[u]), low[w] + fw * (high[w] - low[w])});
+            if (whole) filled = std::uint8_t(filled | (1u << (2 * axis + side)));
+        }
+    }
+    return filled;
+}
 }  // namespace
 
 struct SceneRenderer::Blended {
@@ -150,6 +198,10 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const 
             gpu->parts.push_back({GLint(first), GLsizei(corners.size() / 6 - first)});
         }
         gpu->outside = outsideOf(data);
+        for (auto& part : gpu->parts)
+            part.filledFaces = filledFacesOf(std::span<const float>(corners).subspan(std::size_t(part.first) * 6,
+                                                                                     std::size_t(part.count) * 6),
+                                             gpu->low, gpu->high);
         uploadCorners(corners.data(), corners.size(), gpu->vertexArray, gpu->vertices);
         gl.BindVertexArray(0);
     } catch (const engine::ContentError& e) {
@@ -207,6 +259,58 @@ void SceneRenderer::collect(const platform::Object& object, std::vector<Blended>
         particles != nullptr && particles->aliveParticles() > 0)
         particleSystems_.push_back(particles);
     for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), blended);
+}
+
+bool SceneRenderer::viewFilled(int width, int height, std::size_t drawnBefore) const {
+    if (camera_ == nullptr || viewport_.x != 0 || viewport_.y != 0 || viewport_.width != width ||
+        viewport_.height != height)
+        return false;
+    // The view's four corners as lines from the near clip plane to the far one.
+    const glm::mat4 fromClip = glm::inverse(viewProjection_);
+    std::array<std::array<glm::vec3, 2>, 4> lines;
+    const glm::vec2 screenCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (std::size_t c = 0; c < 4; ++c)
+        for (std::size_t end = 0; end < 2; ++end) {
+            const glm::vec4 p = fromClip * glm::vec4(screenCorners[c], end == 0 ? -1.0f : 1.0f, 1.0f);
+            if (!(std::abs(p.w) > 1e-12f)) return false;
+            lines[c][end] = glm::vec3(p) / p.w;
+        }
+    for (std::size_t i = 0; i < opaque_.size() && i < drawnBefore; ++i) {
+        const Blended& b = opaque_[i];
+        const std::uint8_t faces = b.mesh->parts[b.part].filledFaces;
+        if (faces == 0 || !(std::abs(glm::determinant(glm::mat3(b.model))) > 1e-12f)) continue;
+        const glm::mat4 toLocal = glm::inverse(b.model);
+        const glm::vec3 low = b.mesh->low, high = b.mesh->high;
+        for (int face = 0; face < 6; ++face) {
+            if ((faces & (1u << face)) == 0) continue;
+            const int axis = face / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
+            const bool highSide = face % 2 == 1;
+            const float plane = highSide ? high[axis] : low[axis];
+            // Each corner's line enters the solid through this face from outside, between
+            // the clip planes, well inside the face's edges. The face and the part of its
+            // plane between the clip planes are convex, so the whole view lies on it then.
+            bool fills = true;
+            for (const auto& line : lines) {
+                const glm::vec3 near = glm::vec3(toLocal * glm::vec4(line[0], 1.0f));
+                const glm::vec3 far = glm::vec3(toLocal * glm::vec4(line[1], 1.0f));
+                const float along = far[axis] - near[axis];
+                if (highSide ? !(along < 0.0f) : !(along > 0.0f)) {
+                    fills = false;
+                    break;
+                }
+                const float t = (plane - near[axis]) / along;
+                const glm::vec3 hit = near + t * (far - near);
+                const float marginU = 1e-3f * (high[u] - low[u]), marginW = 1e-3f * (high[w] - low[w]);
+                if (!(t > 1e-4f && t < 1.0f - 1e-4f) || !(hit[u] > low[u] + marginU && hit[u] < high[u] - marginU) ||
+                    !(hit[w] > low[w] + marginW && hit[w] < high[w] - marginW)) {
+                    fills = false;
+                    break;
+                }
+            }
+            if (fills) return true;
+        }
+    }
+    return false;
 }
 
 float SceneRenderer::farthestDepth(const glm::mat4& model, const GpuMesh& mesh) const {
@@ -510,7 +614,12 @@ void SceneRenderer::draw(int width, int height, std::size_t from, std::size_t ke
     if (from == 0) {
         gl.Viewport(0, 0, width, height);
         gl.ClearColor(SKY_COLOUR[0], SKY_COLOUR[1], SKY_COLOUR[2], 1.0f);
-        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Where a solid face fills the whole view (the ground under a camera looking
+        // down on it), no pixel keeps the sky, and clearing it, a pass over every pixel
+        // that costs a software rasteriser a tenth of the frame, is spared. The face
+        // must be drawn before the picture is kept, or the kept one would hold no sky.
+        skyCleared_ = !viewFilled(width, height, keepAfter);
+        gl.Clear(skyCleared_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     }
     if (camera_ == nullptr) {
         if (keepAfter == 0 && keep) keep();

@@ -75,6 +75,9 @@ public:
     std::optional<PixelRect> changedBox(const std::vector<std::uint32_t>& other,
                                         const std::vector<PixelRect>& otherBoxes) const;
     void draw(int width, int height, std::size_t from, std::size_t keepAfter, const std::function<void()>& keep);
+    // Whether the last draw from the first entry cleared the picture to the sky; not
+    // when a solid face filled the whole view and left no pixel of sky.
+    bool skyCleared() const { return skyCleared_; }
 
 private:
     struct GpuMesh {
@@ -83,6 +86,8 @@ private:
         struct Part {
             GLint first = 0;  // corner offset
             GLsizei count = 0;
+            // The faces of the mesh's box this part fills whole (see filledFacesOf).
+            std::uint8_t filledFaces = 0;
         };
         std::vector<Part> parts;
         // The box around the corners, in the mesh's own space.
@@ -98,6 +103,9 @@ private:
     void prefetch(const platform::Object& object);
     void collect(const platform::Object& object, std::vector<Blended>& blended);
     void drawParticles(const std::vector<const platform::ParticleSystem*>& systems);
+    // Whether one whole face of a solid part among the first `drawnBefore` entries
+    // covers every pixel of the view, in front of the far clip plane and behind the near.
+    bool viewFilled(int width, int height, std::size_t drawnBefore) const;
     // How far along the camera's view the farthest corner of the mesh's box lies.
     float farthestDepth(const glm::mat4& model, const GpuMesh& mesh) const;
     // Solid parts of a closed mesh skip its inner side.
@@ -147,6 +155,7 @@ private:
     const GpuMesh* lastMesh_ = nullptr;
     glm::mat4 lastModel_{0.0f};
     GLenum culled_ = 0;  // the side culled, 0 for none
+    bool skyCleared_ = true;
 };
 
 }  // namespace desktop

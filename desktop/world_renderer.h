@@ -65,6 +65,9 @@ public:
     Picture readPresented(int drawableWidth, int drawableHeight) const;
 
     bool antialiased() const { return samples_ > 0; }
+    // Whether the last frame's scene was cleared to the sky before it was drawn (not
+    // when the ground filled the whole view).
+    bool skyCleared() const { return scene_.skyCleared(); }
     // Whether the last frame was drawn straight into the window.
     bool drewIntoWindow() const { return intoWindow_; }
 

@@ -14,6 +14,7 @@
 #include "core/save_format.h"
 #include "core/singleton.h"
 #include "desktop/front_end.h"
+#include "desktop/gl_functions.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/world_renderer.h"
 #include "engine/physics3d/render_data.h"
@@ -460,6 +461,51 @@ TEST(Scene, AStillSceneShownAgainLooksAsIfDrawnAnew) {
                 }
             }
     EXPECT_GT(shops, 0) << "no level opened its shop";
+}
+
+// Where the ground fills the whole view, the sky is not cleared first; wherever it
+// does not, it is. The window is painted a colour no scene has before each frame, so a
+// pixel left uncleared and undrawn shows it: none may, on any level's menu and first
+// steps of play, nor with the camera turned to the horizon, where the sky must show.
+TEST(Scene, TheSkyIsLeftUnclearedOnlyWhereTheGroundFillsTheView) {
+    const Rgba stale{255, 0, 255, 255};
+    int spared = 0, horizons = 0;
+    for (int level = 1; level <= chorechamp::Singleton::LEVELS_COUNT; ++level) {
+        LevelOnScreen onScreen(level, "Linux");
+        engine::World& world = onScreen.game().world();
+        desktop::WorldRenderer renderer(desktop::Antialiasing::Off);
+        const desktop::ViewMapping mapping{WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width,
+                                           world.resolution().height};
+        auto shown = [&] {
+            desktop::gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            desktop::gl.ClearColor(1, 0, 1, 1);
+            desktop::gl.Clear(GL_COLOR_BUFFER_BIT);
+            renderer.render(world, mapping);
+            renderer.present();
+            return renderer.readPresented(view().width(), view().height());
+        };
+        auto staleShown = [&](const Picture& picture) {
+            long count = 0;
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < picture.width; ++x) count += picture.at(x, y) == stale;
+            return count;
+        };
+        for (int frame = 0; frame < 3; ++frame) {
+            const Picture picture = shown();
+            EXPECT_EQ(staleShown(picture), 0) << "level " << level << ", frame " << frame;
+            spared += renderer.skyCleared() ? 0 : 1;
+            onScreen.game().step(1);
+        }
+        if (platform::Camera* camera = platform::mainCamera()) {
+            camera->object().setRotation({});  // level, looking along +z: half of it sky
+            const Picture picture = shown();
+            EXPECT_TRUE(renderer.skyCleared()) << "level " << level;
+            EXPECT_EQ(staleShown(picture), 0) << "level " << level << " at the horizon";
+            ++horizons;
+        }
+    }
+    EXPECT_GT(spared, 0) << "no frame left the sky uncleared";
+    EXPECT_GT(horizons, 0);
 }
 
 TEST(Haptics, GlowLightsTheEdgesAndLeavesTheMiddle) {
