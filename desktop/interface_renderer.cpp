@@ -227,6 +227,7 @@ void InterfaceRenderer::draw(int width, int height, std::size_t from, std::size_
     quads_.begin(glm::ortho(0.0f, float(width), 0.0f, float(height)) *
                  glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
     PixelRect clip{-1, -1, -1, -1};
+    const bool plain = framesEnded_ >= FRAMES_WITHOUT_PLAIN;
     for (std::size_t i = from; i < std::min(to, draws_.size()); ++i) {
         const Draw& d = draws_[i];
         const PixelRect box = within ? intersect(d.clip, *within) : d.clip;
@@ -235,11 +236,17 @@ void InterfaceRenderer::draw(int width, int height, std::size_t from, std::size_
             clip = box;
             gl.Scissor(clip.x, clip.y, clip.width, clip.height);
         }
-        quads_.draw(*d.texture, d.where, d.uv, d.tint.data());
+        if (plain && d.texture == &sprites_.white())
+            quads_.drawPlain(d.where, d.tint.data());
+        else
+            quads_.draw(*d.texture, d.where, d.uv, d.tint.data());
     }
     endState();
 }
 
-void InterfaceRenderer::endFrame() { texts_.endFrame(); }
+void InterfaceRenderer::endFrame() {
+    texts_.endFrame();
+    ++framesEnded_;
+}
 
 }  // namespace desktop

@@ -79,6 +79,10 @@ private:
     bool prefetching_ = false;  // walking for prefetch(): nothing is drawn
     std::vector<Draw> draws_;
     std::vector<std::uint32_t> description_;  // DESCRIBED_DRAW words a draw
+    // Images without a picture go through the plain program once this many frames are
+    // on screen: its first use costs a shader compile the first pictures need not wait for.
+    static constexpr long FRAMES_WITHOUT_PLAIN = 3;
+    long framesEnded_ = 0;
 };
 
 }  // namespace desktop

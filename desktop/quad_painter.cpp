@@ -25,14 +25,34 @@ QuadPainter::~QuadPainter() {
 }
 
 void QuadPainter::begin(const glm::mat4& transform) {
-    program_.use();
-    gl.UniformMatrix4fv(program_.uniform("transform"), 1, GL_FALSE, glm::value_ptr(transform));
+    transform_ = transform;
+    current_ = nullptr;
+    use(program_);
     gl.Uniform1i(program_.uniform("picture"), 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindVertexArray(vertexArray_);
 }
 
+void QuadPainter::use(GlProgram& program) {
+    if (current_ == &program) return;
+    program.use();
+    gl.UniformMatrix4fv(program.uniform("transform"), 1, GL_FALSE, glm::value_ptr(transform_));
+    current_ = &program;
+}
+
+void QuadPainter::drawPlain(const QuadRect& where, const float tint[4]) {
+    // The textured quad drops the pixels it would leave all but clear; here that is all
+    // of them or none.
+    if (tint[3] < 0.004f) return;
+    if (!plainProgram_) plainProgram_ = std::make_unique<GlProgram>(PLAIN_SHADER);
+    use(*plainProgram_);
+    gl.Uniform4f(plainProgram_->uniform("rect"), where.x, where.y, where.width, where.height);
+    gl.Uniform4f(plainProgram_->uniform("tint"), tint[0], tint[1], tint[2], tint[3]);
+    gl.DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
 void QuadPainter::draw(const GlTexture& texture, const QuadRect& where, const QuadRect& uv, const float tint[4]) {
+    use(program_);
     texture.bind();
     gl.Uniform4f(rect_, where.x, where.y, where.width, where.height);
     const float* scale = texture.uvScale();

@@ -80,6 +80,24 @@ void main() {
 )",
 };
 
+// A rectangle of one colour (an interface image with no picture: a panel, the layer
+// that dims the menu behind the shop): the quad without its texture, which a software
+// rasteriser fills at a third of the cost of a filtered, mipmapped one.
+const ShaderSource PLAIN_SHADER = {
+    "plain",
+    R"(layout(location = 0) in vec2 corner;
+uniform mat4 transform;
+uniform vec4 rect;
+void main() {
+    gl_Position = transform * vec4(rect.xy + corner * rect.zw, 0.0, 1.0);
+}
+)",
+    R"(uniform vec4 tint;
+out vec4 colour;
+void main() { colour = vec4(tint.rgb * tint.a, tint.a); }
+)",
+};
+
 // A picture of the game's resolution scaled onto the window's letterbox, filtered
 // linearly; drawn with one triangle over the viewport, made from the vertex number.
 const ShaderSource SCALE_SHADER = {

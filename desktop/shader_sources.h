@@ -18,10 +18,11 @@ struct ShaderSource {
 extern const ShaderSource MESH_SHADER;
 extern const ShaderSource PARTICLE_SHADER;
 extern const ShaderSource QUAD_SHADER;
+extern const ShaderSource PLAIN_SHADER;
 extern const ShaderSource SCALE_SHADER;
 extern const ShaderSource GLOW_SHADER;
 
-inline constexpr std::array<const ShaderSource*, 5> ALL_SHADERS = {&MESH_SHADER, &PARTICLE_SHADER, &QUAD_SHADER,
-                                                                   &SCALE_SHADER, &GLOW_SHADER};
+inline constexpr std::array<const ShaderSource*, 6> ALL_SHADERS = {&MESH_SHADER,   &PARTICLE_SHADER, &QUAD_SHADER,
+                                                                   &PLAIN_SHADER,  &SCALE_SHADER,    &GLOW_SHADER};
 
 }  // namespace desktop
