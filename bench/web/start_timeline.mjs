@@ -7,6 +7,7 @@
 // WebGL calls the page made before its first menu frame, counted and timed by name.
 //
 //   node bench/web/start_timeline.mjs --site build/web/site [--runs N] [--trace FILE] [--gl]
+//                                        [--settle MS] [--repeats N]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -23,6 +24,10 @@ const site = option('site', 'build/web/site');
 const runs = Number(option('runs', '1'));
 const traceFile = option('trace', null);
 const countGl = args.includes('--gl');
+// As web_bench.mjs: the visits begin once the browser has started its GPU process.
+const settleMs = Number(option('settle', '1000'));
+// Visits after the first: the browser may keep more of the page (compiled code) each time.
+const repeats = Number(option('repeats', '1'));
 
 // Every WebGL2 call the page makes, counted and timed by name until the first menu frame
 // (the calls that wait for the GPU process are the slow ones), and the context's making.
@@ -126,7 +131,8 @@ try {
   for (let run = 0; run < runs; run++) {
     const browser = await startBrowser();
     try {
-      for (const what of ['first visit', 'repeat visit']) {
+      await new Promise((resolve) => setTimeout(resolve, settleMs));
+      for (const what of ['first visit', ...Array.from({ length: repeats }, (_, i) => (i ? `repeat visit ${i + 1}` : 'repeat visit'))]) {
         const before = serverLog(logFile).length;
         const tab = await openTab(browser.browser);
         await tab.page.evaluateOnNewDocument(watchLongTasks);
