@@ -1,17 +1,19 @@
-// The game's downloads, started from the page's head the moment it opens: chorechamp.js,
-// chorechamp.wasm and chorechamp.data all at once, side by side. The wasm compiles while
-// it arrives (WebAssembly.compileStreaming, which needs the application/wasm type); the
-// data is read into one buffer as it comes. On a first visit, when no service worker
-// serves the page yet, the wasm's and the data's responses are also kept aside, and
-// keepForWorker() puts those very bytes into the worker's cache once the game has shown
-// its first frame: the worker never downloads them a second time, and the writing does
-// not compete with the start. (The worker's install takes chorechamp.js itself, from
-// the browser's cache: a script it caches while installing is kept compiled as well.)
+// The game's downloads, started from the page's head the moment it opens: chorechamp.js
+// and chorechamp.wasm by index.html's preload hints, chorechamp.data by this script, all
+// side by side. The wasm compiles while it arrives (WebAssembly.compileStreaming, which
+// needs the application/wasm type); the data is read into one buffer as it comes. On a
+// first visit, when no service worker serves the page yet, the wasm's and the data's
+// responses are also kept aside, and keepForWorker() puts those very bytes into the
+// worker's cache once the game has shown its first frame: the worker never downloads
+// them a second time, and the writing does not compete with the start. (The worker's
+// install takes chorechamp.js itself, from the browser's cache: a script it caches
+// while installing is kept compiled as well.)
 //
 // page.js calls chorechampLoader.start(Module) once Module is made: that hands the
 // compiled module and the data to emscripten's own start (instantiateWasm,
-// getPreloadedPackage) and adds chorechamp.js to the page. The loading bar reads
-// progress(): the bytes that arrived of what the server sends (compressed as sent).
+// getPreloadedPackage) and adds chorechamp.js to the page, which runs it as soon as its
+// preloaded bytes are there. The loading bar reads progress(): the bytes that arrived
+// of what the server sends (compressed as sent).
 'use strict';
 
 (function () {
@@ -149,10 +151,16 @@
       .then(() => { loader.timings.dataArrived = performance.now(); }).catch(failed)
     : Promise.resolve();
 
-  // The script is fetched now and run once page.js has made Module: the script element
-  // then finds it in the browser's cache.
-  const scriptArrived = download('chorechamp.js').then((response) => readCounted('chorechamp.js', response))
-    .then(() => { loader.timings.scriptArrived = performance.now(); }).catch(failed);
+  // chorechamp.js comes by the head's <link rel="preload" as="script">, which a script
+  // element (start) takes over: it runs the moment it has arrived and Module is made.
+  // The bar learns what was sent for it once it has run (Resource Timing).
+  function scriptLoaded(script) {
+    loader.timings.scriptRan = performance.now();
+    const timing = performance.getEntriesByName(script.src)[0];
+    const a = arrivals['chorechamp.js'];
+    if (timing && timing.encodedBodySize > 0) a.sent = timing.encodedBodySize;
+    arrived('chorechamp.js', a.size - a.received);
+  }
 
   function start(Module) {
     Module.locateFile = (name) => entry(name).url;
@@ -167,12 +175,10 @@
       });
       return {};
     };
-    scriptArrived.then(() => {
-      const script = document.createElement('script');
-      script.src = entry('chorechamp.js').url;
-      script.onerror = () => failed(new Error(script.src + ' did not run'));
-      script.onload = () => { loader.timings.scriptRan = performance.now(); };
-      document.body.appendChild(script);
-    }).catch(() => {});
+    const script = document.createElement('script');
+    script.src = entry('chorechamp.js').url;
+    script.onerror = () => failed(new Error(script.src + ' did not run'));
+    script.onload = () => scriptLoaded(script);
+    document.body.appendChild(script);
   }
 })();
