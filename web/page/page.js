@@ -330,6 +330,19 @@
     },
   };
   window.Module = Module;
+  // The browser's first AudioContext holds the page's thread for 35-40 ms (the browser's
+  // audio side starts then). SDL takes the one it finds here instead of making its own
+  // inside the game's main(), which the first frame waits for; made now, it costs that
+  // while the game's files are still on their way. Like SDL's own, it stays suspended
+  // until the player's first tap (startSoundOnFirstTap).
+  const AudioContextType = window.AudioContext || window.webkitAudioContext;
+  if (AudioContextType) {
+    try {
+      Module.SDL2 = { audioContext: new AudioContextType() };
+    } catch (error) {
+      console.warn('the sound starts with the game: ' + error);  // SDL tries again then
+    }
+  }
   const loader = window.chorechampLoader;
   loader.onProgress = progress;
   loader.onFailure = (text) => {
