@@ -7,7 +7,7 @@
 // WebGL calls the page made before its first menu frame, counted and timed by name.
 //
 //   node bench/web/start_timeline.mjs --site build/web/site [--runs N] [--trace FILE] [--gl]
-//                                        [--settle MS] [--repeats N]
+//                                        [--settle MS] [--pause MS] [--repeats N]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -28,6 +28,8 @@ const countGl = args.includes('--gl');
 const settleMs = Number(option('settle', '1000'));
 // Visits after the first: the browser may keep more of the page (compiled code) each time.
 const repeats = Number(option('repeats', '1'));
+// As web_bench.mjs: each visit after the last tab has been closed this long.
+const pauseMs = Number(option('pause', '500'));
 
 // Every WebGL2 call the page makes, counted and timed by name until the first menu frame
 // (the calls that wait for the GPU process are the slow ones), and the context's making.
@@ -98,29 +100,48 @@ function print(what, s, bytes) {
   if (s.gl.length) console.log('  WebGL calls until the first menu frame: ' + s.gl.join(', '));
 }
 
-// Sums a trace's complete events on the renderer's main thread by name, within
-// [0, end] of the navigation; the ones over 5 ms in all.
-function summariseTrace(file, menuMs) {
+// The page's renderer (the process whose navigation went to `address`): its main
+// thread's tasks over 5 ms in time order, each with what it mostly did, and the main
+// thread's time by kind of event, up to the first menu frame.
+const GENERIC = /^(RunTask|ThreadControllerImpl::RunTask|ThreadPool_RunTask|AsyncTask Run|v8\.callFunction|FunctionCall|TimerBase::run|PendingScript::ExecuteScriptBlock|WebFrameWidgetImpl::BeginMainFrame|Blink\.Animate\.UpdateTime|PageAnimator::serviceScriptedAnimations|FrameRequestCallbackCollection::ExecuteFrameCallbacks)$/;
+const KINDS = [
+  ['waits on the GPU process', /^(GpuChannelHost::CreateViewCommandBuffer|CommandBufferProxyImpl::WaitForGetOffset)$/],
+  ['wasm compiled lazily', /^wasm\.CompileLazy$/],
+  ['scripts evaluated', /^(v8\.run|v8\.evaluateModule)$/],
+  ['garbage collection', /^(MinorGC|MajorGC|V8\.GCScavenger|V8\.GCFinalizeMC)$/],
+  ['style and layout', /^(Document::UpdateStyleAndLayout|LocalFrameView::UpdateStyleAndLayout)$/],
+];
+function summariseTrace(file, address, menuMs) {
   const events = JSON.parse(fs.readFileSync(file, 'utf8')).traceEvents;
   const names = new Map();
   for (const e of events) if (e.ph === 'M' && e.name === 'thread_name') names.set(e.pid + ':' + e.tid, e.args.name);
-  const nav = events.find((e) => e.name === 'navigationStart' || e.name === 'NavigationTiming');
-  const origin = events.filter((e) => e.name === 'navigationStart').map((e) => e.ts).sort((a, b) => b - a)[0] ?? (nav && nav.ts);
-  const byThread = new Map();
-  for (const e of events) {
-    if (e.ph !== 'X' || !e.dur) continue;
-    const thread = names.get(e.pid + ':' + e.tid) || String(e.tid);
-    if (!/CrRendererMain|Compositor|ThreadPool|V8|wasm|DedicatedWorker|ServiceWorker/i.test(thread)) continue;
-    const at = (e.ts - origin) / 1000;
-    if (at < 0 || at > menuMs) continue;
-    const key = thread + ' / ' + e.name;
-    const sum = byThread.get(key) || { ms: 0, n: 0, first: at };
-    sum.ms += e.dur / 1000; sum.n++;
-    byThread.set(key, sum);
+  const nav = events.find((e) => e.name === 'navigationStart' && JSON.stringify(e.args).includes(address));
+  if (!nav) {
+    console.log(`  trace (${file}): no navigation to ${address} in it`);
+    return;
   }
-  console.log(`  trace (${file}), events up to the first menu frame at ${menuMs.toFixed(0)} ms, by thread / name (over 5 ms):`);
-  for (const [key, sum] of [...byThread].filter(([, s]) => s.ms > 5).sort((a, b) => b[1].ms - a[1].ms).slice(0, 40))
-    console.log(`    ${key.padEnd(70)} ${sum.ms.toFixed(0).padStart(5)} ms in ${sum.n}, first at ${sum.first.toFixed(0)}`);
+  const main = events.filter((e) => e.ph === 'X' && e.dur && e.pid === nav.pid && names.get(e.pid + ':' + e.tid) === 'CrRendererMain')
+    .map((e) => ({ ...e, at: (e.ts - nav.ts) / 1000, ms: e.dur / 1000 })).filter((e) => e.at >= 0 && e.at <= menuMs)
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  console.log(`  trace (${file}): the page's main thread up to the first menu frame at ${menuMs.toFixed(0)} ms`);
+  let end = -1;
+  for (const task of main) {
+    if (task.ts < end || task.name !== 'RunTask') continue;
+    end = task.ts + task.dur;
+    if (task.ms < 5) continue;
+    const inside = main.filter((e) => e.ts >= task.ts && e.ts + e.dur <= end && !GENERIC.test(e.name) && e.ms >= 2);
+    const what = inside.slice(0, 4).map((e) => `${e.name} ${e.ms.toFixed(0)}`).join(', ');
+    console.log(`    at ${task.at.toFixed(0).padStart(4)} for ${task.ms.toFixed(0).padStart(4)} ms: ${what}`);
+  }
+  const kinds = KINDS.map(([kind, pattern]) => {
+    let ms = 0, n = 0, last = -1;
+    for (const e of main) {
+      if (!pattern.test(e.name) || e.ts < last) continue;  // nested ones are counted once
+      last = e.ts + e.dur; ms += e.ms; n++;
+    }
+    return `${kind} ${ms.toFixed(0)} ms (${n})`;
+  });
+  console.log('    in all: ' + kinds.join(', '));
 }
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'chorechamp-web-timeline-'));
@@ -146,9 +167,10 @@ try {
         if (tracing) await tab.page.tracing.stop();
         const s = await steps(tab.page);
         print(`run ${run + 1}, ${what}, first menu frame at ${s.marks.firstMenuFrame} ms`, s, bytesOf(serverLog(logFile).slice(before)));
-        if (tracing) summariseTrace(tracing, s.marks.firstMenuFrame);
+        if (tracing) summariseTrace(tracing, server.address, s.marks.firstMenuFrame);
         if (what === 'first visit') await waitForCache(tab, site, 60);
         await tab.page.close();
+        await new Promise((resolve) => setTimeout(resolve, pauseMs));
       }
     } finally {
       await browser.close();
