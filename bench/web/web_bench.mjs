@@ -5,7 +5,7 @@
 // plays them in the page, at 540x960 and at a phone's 1080x2340.
 //
 //   node bench/web/web_bench.mjs --site build/web/site [--runs N] [--only size,start,frames]
-//                                [--sizes 540x960,1080x2340]
+//                                [--sizes 540x960,1080x2340] [--settle MS] [--pause MS]
 // (bench/web/run builds the page first.)
 import fs from 'node:fs';
 import os from 'node:os';
@@ -49,18 +49,38 @@ function downloadSize() {
   console.log(rows.join('\n'));
 }
 
+// A browser just launched is still starting its GPU process for about half a second:
+// a WebGL context asked for then waits 150-300 ms for it, one asked for a second later
+// takes 4-8 ms. The first and repeat visits are made in a browser that has had this
+// long to settle, so they time the page and not chromium's own start; the first visit
+// is also timed in a browser just launched, as the page's worst case.
+const settleMs = Number(option('settle', '1000'));
+// The GPU process takes down the first visit's WebGL context after its tab is closed; a
+// repeat visit opened at once waits on it for its own context (35-80 ms of 5 runs' 1-3,
+// 4-8 ms otherwise). It is opened this long after.
+const pauseMs = Number(option('pause', '500'));
+
 // Fresh profiles: a first visit, then, once the worker keeps the build, a second visit
 // in a new tab; each one's first menu frame after navigation and the bytes web/serve
 // sent for it (its log).
 async function visits(address, logFile) {
-  const first = [], second = [];
+  const first = [], second = [], launched = [];
   for (let run = 0; run < runs; run++) {
+    const cold = await startBrowser();
+    try {
+      const one = await visit(cold.browser, address, logFile);
+      launched.push({ ms: one.menuMs, bytes: bytesOf(one.answers()), answers: one.answers().length });
+    } finally {
+      await cold.close();
+    }
     const browser = await startBrowser();
     try {
+      await new Promise((resolve) => setTimeout(resolve, settleMs));
       const one = await visit(browser.browser, address, logFile);
       await waitForCache(one.tab, site, 60);
       if (process.env.CHORECHAMP_BENCH_STEPS) console.log(JSON.stringify(await one.tab.page.evaluate(() => ({ ...window.chorechampLoader.timings, ...window.chorechamp.timings }))));
       await one.tab.page.close();
+      await new Promise((resolve) => setTimeout(resolve, pauseMs));
       first.push({ ms: one.menuMs, bytes: bytesOf(one.answers()), answers: one.answers().length });
 
       const two = await visit(browser.browser, address, logFile);
@@ -74,9 +94,12 @@ async function visits(address, logFile) {
   const report = (what, list, goal) => console.log(`${what}: first menu frame median ${median(list.map((v) => v.ms)).toFixed(0)} ms ` +
     `(${list.map((v) => v.ms.toFixed(0)).join(', ')} ms; goal ${goal}), ${MB(median(list.map((v) => v.bytes)))} MB over the wire ` +
     `(${list.map((v) => v.bytes).join(', ')} bytes in ${list.map((v) => v.answers).join(', ')} answers)`);
-  console.log(`${runs} fresh profiles, each visited twice (web/serve, brotli):`);
+  console.log(`${runs} fresh profiles, each visited ${settleMs} ms after the browser's launch and again ${pauseMs} ms ` +
+    'after the first tab closed (web/serve, brotli):');
   report('  first visit ', first, '500 ms');
   report('  repeat visit', second, '350 ms');
+  console.log(`${runs} more fresh profiles, visited once the moment the browser is up:`);
+  report('  first visit ', launched, 'none: chromium\'s GPU process is still starting');
 }
 
 async function frameTimes(address, width, height) {

@@ -1,14 +1,19 @@
-// The game's downloads, started from the page's head the moment it opens: chorechamp.js,
-// chorechamp.wasm and chorechamp.data all at once, side by side. The wasm compiles while
-// it arrives (WebAssembly.compileStreaming, which needs the application/wasm type); the
-// data is read into one buffer as it comes. On a first visit, when no service worker
-// serves the page yet, each response also goes into the worker's cache as it arrives:
-// the worker keeps those very bytes and never downloads them a second time.
+// The game's downloads, started from the page's head the moment it opens: chorechamp.js
+// and chorechamp.wasm by index.html's preload hints, chorechamp.data by this script, all
+// side by side. The wasm compiles while it arrives (WebAssembly.compileStreaming, which
+// needs the application/wasm type); the data is read into one buffer as it comes. On a
+// first visit, when no service worker serves the page yet, the wasm's and the data's
+// responses are also kept aside, and keepForWorker() puts those very bytes into the
+// worker's cache once the game has shown its first frame: the worker never downloads
+// them a second time, and the writing does not compete with the start. (The worker's
+// install takes chorechamp.js itself, from the browser's cache: a script it caches
+// while installing is kept compiled as well.)
 //
 // page.js calls chorechampLoader.start(Module) once Module is made: that hands the
 // compiled module and the data to emscripten's own start (instantiateWasm,
-// getPreloadedPackage) and adds chorechamp.js to the page. The loading bar reads
-// progress(): the bytes that arrived of what the server sends (compressed as sent).
+// getPreloadedPackage) and adds chorechamp.js to the page, which runs it as soon as its
+// preloaded bytes are there. The loading bar reads progress(): the bytes that arrived
+// of what the server sends (compressed as sent).
 'use strict';
 
 (function () {
@@ -22,6 +27,8 @@
     location.protocol !== 'file:' && params.get('offline') !== 'no';
   const keep = workerAllowed && 'caches' in window && !navigator.serviceWorker.controller && Boolean(files.version);
   const cacheName = 'chorechamp-' + files.version;
+  // The page's own responses the worker's cache is to keep: [url, response] each.
+  const kept = [];
 
   // What has arrived of each file: `received` bytes of its `size` once decoded; `sent`,
   // what the server sends for it (its Content-Length, compressed or not).
@@ -47,6 +54,7 @@
       return { arrived: arrived, total: total };
     },
     start: start,
+    keepForWorker: keepForWorker,
   };
   window.chorechampLoader = loader;
 
@@ -68,18 +76,23 @@
     }
   }
 
-  function download(name) {
+  function download(name, keepIt) {
     const file = entry(name);
     return fetch(file.url, { credentials: 'same-origin' }).then((response) => {
       if (!response.ok) throw new Error(file.url + ' answered ' + response.status + ' ' + response.statusText);
       const length = Number(response.headers.get('Content-Length'));
       if (length > 0) arrivals[name].sent = length;
-      if (keep) {
-        const copy = response.clone();
-        caches.open(cacheName).then((cache) => cache.put(file.url, copy)).catch(() => {});
-      }
+      if (keep && keepIt) kept.push([file.url, response.clone()]);
       return response;
     });
+  }
+
+  // Puts the kept responses into the worker's cache (each once); resolves when they are
+  // written, or could not be: the worker then fetches what is missing when asked for it.
+  function keepForWorker() {
+    const puts = kept.splice(0).map(([url, response]) =>
+      caches.open(cacheName).then((cache) => cache.put(url, response)).catch(() => {}));
+    return Promise.all(puts).then(() => { loader.timings.keptForWorker = performance.now(); });
   }
 
   // Reads a body to its end, counting what arrives; into `target` when it is given
@@ -117,7 +130,7 @@
 
   // The wasm compiles while it downloads; a host that sends another type gets the
   // slower way (the whole file, then compiled).
-  const wasmModule = download('chorechamp.wasm').then((response) => {
+  const wasmModule = download('chorechamp.wasm', true).then((response) => {
     const type = (response.headers.get('Content-Type') || '').split(';')[0].trim();
     if (type === 'application/wasm' && typeof WebAssembly.compileStreaming === 'function') {
       readCounted('chorechamp.wasm', response.clone()).catch(() => {});
@@ -134,14 +147,20 @@
   const dataSize = entry('chorechamp.data').size;
   const dataBuffer = dataSize > 0 ? new ArrayBuffer(dataSize) : null;
   const dataArrived = dataBuffer
-    ? download('chorechamp.data').then((response) => readCounted('chorechamp.data', response, new Uint8Array(dataBuffer)))
+    ? download('chorechamp.data', true).then((response) => readCounted('chorechamp.data', response, new Uint8Array(dataBuffer)))
       .then(() => { loader.timings.dataArrived = performance.now(); }).catch(failed)
     : Promise.resolve();
 
-  // The script is fetched now and run once page.js has made Module: the script element
-  // then finds it in the browser's cache.
-  const scriptArrived = download('chorechamp.js').then((response) => readCounted('chorechamp.js', response))
-    .then(() => { loader.timings.scriptArrived = performance.now(); }).catch(failed);
+  // chorechamp.js comes by the head's <link rel="preload" as="script">, which a script
+  // element (start) takes over: it runs the moment it has arrived and Module is made.
+  // The bar learns what was sent for it once it has run (Resource Timing).
+  function scriptLoaded(script) {
+    loader.timings.scriptRan = performance.now();
+    const timing = performance.getEntriesByName(script.src)[0];
+    const a = arrivals['chorechamp.js'];
+    if (timing && timing.encodedBodySize > 0) a.sent = timing.encodedBodySize;
+    arrived('chorechamp.js', a.size - a.received);
+  }
 
   function start(Module) {
     Module.locateFile = (name) => entry(name).url;
@@ -156,12 +175,10 @@
       });
       return {};
     };
-    scriptArrived.then(() => {
-      const script = document.createElement('script');
-      script.src = entry('chorechamp.js').url;
-      script.onerror = () => failed(new Error(script.src + ' did not run'));
-      script.onload = () => { loader.timings.scriptRan = performance.now(); };
-      document.body.appendChild(script);
-    }).catch(() => {});
+    const script = document.createElement('script');
+    script.src = entry('chorechamp.js').url;
+    script.onerror = () => failed(new Error(script.src + ' did not run'));
+    script.onload = () => scriptLoaded(script);
+    document.body.appendChild(script);
   }
 })();

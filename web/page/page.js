@@ -4,8 +4,8 @@
 // keeps data (storage.js checks; read back before the game starts, written back whenever
 // the game wrote its save; in memory otherwise, and the player is told), lets the player
 // export and import the save file, starts the sound with the first tap, writes the
-// analytics stand-ins' lines to the console and registers the service worker for
-// offline play.
+// analytics stand-ins' lines to the console and, once the game shows its menu, registers
+// the service worker for offline play.
 // Tests and benchmarks read window.chorechamp (state, exportSave, autoplay, timings).
 'use strict';
 
@@ -316,7 +316,10 @@
       console.log('analytics: ' + text);
     },
     // Milliseconds since the navigation started.
-    chorechampFirstMenuFrame: () => { page.timings.firstMenuFrame = performance.now(); },
+    chorechampFirstMenuFrame: () => {
+      page.timings.firstMenuFrame = performance.now();
+      setTimeout(offerOfflinePlay, 0);
+    },
     chorechampFailed: (text) => {
       page.failure = text;
       showMessage(text);
@@ -327,6 +330,19 @@
     },
   };
   window.Module = Module;
+  // The browser's first AudioContext holds the page's thread for 35-40 ms (the browser's
+  // audio side starts then). SDL takes the one it finds here instead of making its own
+  // inside the game's main(), which the first frame waits for; made now, it costs that
+  // while the game's files are still on their way. Like SDL's own, it stays suspended
+  // until the player's first tap (startSoundOnFirstTap).
+  const AudioContextType = window.AudioContext || window.webkitAudioContext;
+  if (AudioContextType) {
+    try {
+      Module.SDL2 = { audioContext: new AudioContextType() };
+    } catch (error) {
+      console.warn('the sound starts with the game: ' + error);  // SDL tries again then
+    }
+  }
   const loader = window.chorechampLoader;
   loader.onProgress = progress;
   loader.onFailure = (text) => {
@@ -341,8 +357,19 @@
   wireSaveMenu();
   startSoundOnFirstTap();
   if (!window.WebGL2RenderingContext) showMessage('This browser has no WebGL2: the game cannot draw here.');
-  // Offline play after the first visit; a page opened from a file has no worker.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:' && params.get('offline') !== 'no') {
-    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('no service worker: ' + error));
+  // Offline play after the first visit; a page opened from a file has no worker. The
+  // worker is registered once the game shows its menu (or, where it never does, as the
+  // autoplayer's page, a few seconds after the page's load): its install and the first
+  // visit's writing into its cache then take nothing from the start. The game's big
+  // files are in its cache before it is told of: a worker that serves the next visit
+  // has them.
+  let offered = false;
+  function offerOfflinePlay() {
+    if (offered || !loader.workerAllowed) return;
+    offered = true;
+    loader.keepForWorker().then(() => navigator.serviceWorker.register('service-worker.js'))
+      .then(() => { page.timings.workerRegistered = performance.now(); })
+      .catch((error) => console.warn('no service worker: ' + error));
   }
+  window.addEventListener('load', () => setTimeout(offerOfflinePlay, 5000));
 })();

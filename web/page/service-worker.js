@@ -3,9 +3,11 @@
 // web/make-site puts SITE above this line: the build's version and its files, each
 // name but index.html carrying its content's hash, so a cached file is never stale.
 //
-// - First visit: the worker keeps the small files (the browser's cache has them from
-//   the page's own load); the page puts the big ones (SITE.loadedByPage) into this
-//   cache itself as they arrive, so nothing is downloaded twice.
+// - First visit: the page registers the worker once the game shows its menu. The
+//   worker keeps the small files and chorechamp.js (the browser's cache has them from
+//   the page's own load, and a script cached while installing is kept compiled too);
+//   the page has put the wasm and the data (SITE.keptByPage) into this cache itself,
+//   from the responses it started with, so nothing is downloaded twice.
 // - A new build: the browser finds this script changed and installs the new worker in
 //   the background while the old version plays; it takes each file it already has
 //   from the old cache and downloads only what changed. The next visit is the new build.
@@ -28,14 +30,14 @@ async function fromEarlierCaches(url) {
 async function install() {
   const cache = await caches.open(CACHE);
   const firstInstall = !self.registration.active;
-  const loadedByPage = new Set(SITE.loadedByPage);
+  const keptByPage = new Set(SITE.keptByPage);
   await Promise.all(SITE.files.map(async (file) => {
     const url = new URL(file, self.location).href;
     if (await cache.match(url)) return;
     // index.html changes with every build; a hashed file is the same bytes wherever it is.
     const earlier = file === './' ? null : await fromEarlierCaches(url);
     if (earlier) return cache.put(url, earlier);
-    if (firstInstall && loadedByPage.has(file)) return;  // the page is bringing it
+    if (firstInstall && keptByPage.has(file)) return;  // the page has put it here
     const response = await fetch(url, { cache: file === './' ? 'no-cache' : 'default' });
     if (!response.ok) throw new Error(file + ' answered ' + response.status);
     return cache.put(url, response);
