@@ -227,7 +227,14 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
     if (options_.finishEachFrame) gl.Finish();  // llvmpipe draws when asked to finish
     const Clock::time_point rendered = Clock::now();
     window_->swap();
+#ifdef __EMSCRIPTEN__
+    // A page shows the canvas only once this frame's callback has returned, and the
+    // mixer's start (the music decoded) would come before that: there the sound starts
+    // with the next frame.
+    if (!soundStarted_ && std::exchange(soundDue_, true)) startSound();
+#else
     if (!soundStarted_) startSound();
+#endif
 
     // A 60 Hz display's vsync paces the loop by itself (a clock on top would only miss
     // its beats); elsewhere the clock does, and a late frame does not make the next

@@ -124,6 +124,7 @@ private:
     std::optional<bool> pauseToDeliver_;
     bool mouseSentHeld_ = false;
     bool soundStarted_ = false;
+    bool soundDue_ = false;  // on a page: the first picture is drawn, the sound starts next
 };
 
 }  // namespace desktop
