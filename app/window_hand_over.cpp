@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -26,7 +27,36 @@ namespace chorechamp {
 
 namespace {
 
-[[noreturn]] void handOverToWindowBuild() {
+// The C library's allocator asks the kernel for huge pages only when told so as the
+// process starts (a tunable in the environment, read once by the loader). The window's
+// start touches tens of megabytes of fresh memory on its threads (the rasteriser's
+// shader compiles, decoded pictures, the textures' storage) page by page: 14 000 page
+// faults and 10 ms of processor time, which on two cores kept the first picture 6-7 ms.
+// So a command that has made nothing yet starts itself once more with the tunable
+// set, which costs about 2 ms of that back. It goes on as it is where the kernel gives
+// no huge pages or the environment already says what to do.
+bool mayUseHugePages() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables != nullptr && std::strstr(tunables, "glibc.malloc.hugetlb") != nullptr) return false;
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(mode, modes);
+    return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
+}
+
+void startAgainWithHugePages(std::vector<char*>& argv) {
+    if (!mayUseHugePages()) return;
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::string value = (tunables != nullptr && *tunables != '\0' ? std::string(tunables) + ":" : std::string()) +
+                              "glibc.malloc.hugetlb=1";
+    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
+    execv("/proc/self/exe", argv.data());
+    // Not started again: this process goes on, with the allocator as it was.
+}
+
+// `fresh`: nothing of the command is made yet (no folder, lock or file), so this
+// process may be started once more before the window build runs.
+[[noreturn]] void handOverToWindowBuild(bool fresh = false) {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> arguments;
@@ -46,6 +76,7 @@ namespace {
     argv.push_back(nullptr);
     std::cout.flush();
     std::cerr.flush();
+    if (fresh) startAgainWithHugePages(argv);
     const std::string library = folder + "libchorechamp-window.so";
     if (void* opened = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         using Entry = int (*)(int, char**);
@@ -68,7 +99,7 @@ namespace {
 // Never printed here: the window build prints its own.
 const char* const SCREENSHOT_USAGE = "usage: chorechamp screenshot --help\n";
 
-int screenshotCommand(Arguments&) { handOverToWindowBuild(); }
+int screenshotCommand(Arguments&) { handOverToWindowBuild(true); }
 
 std::unique_ptr<engine::World> makeWindowWorld(engine::WorldSettings, const platform::ScriptRegistry&, int, int,
                                                const std::string&) {
@@ -77,7 +108,7 @@ std::unique_ptr<engine::World> makeWindowWorld(engine::WorldSettings, const plat
 
 int runInWindow(const WindowRunOptions&, engine::WorldSettings, const std::string&, const std::string&,
                 const std::string&) {
-    handOverToWindowBuild();
+    handOverToWindowBuild(true);
 }
 
 std::unique_ptr<AutoplayStage> makeWindowStage(engine::WorldSettings, const WindowStageOptions&, const std::string&) {

@@ -486,6 +486,54 @@ TEST_P(OneCopyPerSave, ASecondCopyIsToldAndWritesNothingAndAKilledOneBlocksNothi
 INSTANTIATE_TEST_SUITE_P(FirstCopy, OneCopyPerSave, ::testing::Values(false, true),
                          [](const auto& tested) { return tested.param ? "InAWindow" : "Headless"; });
 
+// The NUL-separated entries of a file in /proc/PID.
+std::vector<std::string> procEntries(pid_t pid, const char* file) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file, std::ios::binary);
+    std::vector<std::string> entries;
+    for (std::string entry; std::getline(in, entry, '\0');) entries.push_back(entry);
+    return entries;
+}
+
+// A window command starts itself once more, as the same process with the same command
+// line, with huge pages asked of the allocator where the kernel has them; one that was
+// told about huge pages is left as it was. (With more than one tunable the loader cuts
+// the list short where /proc shows it, so each case gives at most one.)
+TEST(WindowStart, AsksForHugePagesOnceAndKeepsWhatItWasGiven) {
+    std::ifstream modeFile("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string mode;
+    std::getline(modeFile, mode);
+    const bool hugePages = mode.find("[always]") != std::string::npos || mode.find("[madvise]") != std::string::npos;
+    struct Case {
+        const char* given;
+        std::string seen;
+    };
+    const Case cases[] = {
+        {"", hugePages ? "glibc.malloc.hugetlb=1" : ""},
+        {"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        TemporaryDirectory dir;
+        const std::vector<std::string> arguments = {"run", "--window", "270x480", "--data-dir", dir.path()};
+        const pid_t game = spawnChorechamp(arguments, {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0",
+                                                       std::string("GLIBC_TUNABLES=") + c.given});
+        // The window build holds the save once its world is made.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(dir.path() + "/gamesave.save.lock") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::vector<std::string> environment = procEntries(game, "environ");
+        const std::vector<std::string> commandLine = procEntries(game, "cmdline");
+        ::kill(game, SIGKILL);
+        ASSERT_EQ(::waitpid(game, nullptr, 0), game);
+        ASSERT_FALSE(commandLine.empty()) << "the game did not start its window";
+        EXPECT_EQ(std::vector<std::string>(commandLine.begin() + 1, commandLine.end()), arguments);
+        std::vector<std::string> tunables;
+        for (const std::string& entry : environment)
+            if (entry.starts_with("GLIBC_TUNABLES=")) tunables.push_back(entry.substr(15));
+        EXPECT_EQ(tunables, std::vector<std::string>{c.seen});
+    }
+}
+
 // The headless build never loads the desktop's libraries (SDL and the eighty behind
 // it); a window's command it hands over to the window build beside it, which answers.
 TEST(HeadlessBuild, RunsWithoutTheDesktopsLibraries) {
