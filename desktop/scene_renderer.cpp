@@ -573,18 +573,46 @@ std::optional<PixelRect> SceneRenderer::changedBox(const std::vector<std::uint32
         right = std::max(right, box.x + box.width);
         top = std::max(top, box.y + box.height);
     };
-    // Draw by draw while both frames have one; a draw that only one of them has (a
-    // marker shown or hidden) is around what changed as well.
-    for (std::size_t i = 0; i < std::max(boxes_.size(), otherBoxes.size()); ++i) {
-        if (i < boxes_.size() && i < otherBoxes.size()) {
-            const auto at = std::ptrdiff_t(head + i * DESCRIBED_ENTRY);
-            if (std::equal(description_.begin() + at, description_.begin() + at + std::ptrdiff_t(DESCRIBED_ENTRY),
-                           other.begin() + at))
-                continue;
+    // Whether this frame's draw `i` is the other frame's draw `j`.
+    auto same = [&](std::size_t i, std::size_t j) {
+        const auto at = description_.begin() + std::ptrdiff_t(head + i * DESCRIBED_ENTRY);
+        return std::equal(at, at + std::ptrdiff_t(DESCRIBED_ENTRY), other.begin() + std::ptrdiff_t(head + j * DESCRIBED_ENTRY));
+    };
+    // The draws both frames make in the same order draw the same pixels outside the
+    // boxes of the others, which are all that can differ: a draw that changed, or that
+    // only one of them has (a marker shown or hidden, a bottle taken off the belt and
+    // the draws after it one place along, a see-through draw sorted elsewhere).
+    const std::size_t mine = boxes_.size(), theirs = otherBoxes.size();
+    std::size_t lead = 0, tail = 0;
+    while (lead < std::min(mine, theirs) && same(lead, lead)) ++lead;
+    while (tail < std::min(mine, theirs) - lead && same(mine - 1 - tail, theirs - 1 - tail)) ++tail;
+    const std::size_t a = mine - lead - tail, b = theirs - lead - tail;
+    std::vector<bool> mineKept(a, false), theirsKept(b, false);
+    if (a * b <= MATCHED_DRAWS) {
+        // The longest run of draws both make in order, from the common subsequence's table.
+        std::vector<std::uint16_t> longest((a + 1) * (b + 1), 0);
+        auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& { return longest[i * (b + 1) + j]; };
+        for (std::size_t i = a; i-- > 0;)
+            for (std::size_t j = b; j-- > 0;)
+                at(i, j) = same(lead + i, lead + j) ? std::uint16_t(at(i + 1, j + 1) + 1)
+                                                     : std::max(at(i + 1, j), at(i, j + 1));
+        for (std::size_t i = 0, j = 0; i < a && j < b;) {
+            if (same(lead + i, lead + j)) {
+                mineKept[i++] = theirsKept[j++] = true;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
         }
-        if (i < boxes_.size()) add(boxes_[i]);
-        if (i < otherBoxes.size()) add(otherBoxes[i]);
+    } else if (a == b) {
+        // Too many to match every way: draw by draw.
+        for (std::size_t i = 0; i < a; ++i) mineKept[i] = theirsKept[i] = same(lead + i, lead + i);
     }
+    for (std::size_t i = 0; i < a; ++i)
+        if (!mineKept[i]) add(boxes_[lead + i]);
+    for (std::size_t j = 0; j < b; ++j)
+        if (!theirsKept[j]) add(otherBoxes[lead + j]);
     if (left >= right || bottom >= top) return PixelRect{};
     return PixelRect{left, bottom, right - left, top - bottom};
 }

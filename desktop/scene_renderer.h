@@ -143,6 +143,9 @@ private:
     // in order in DESCRIBED_ENTRY words.
     std::vector<std::uint32_t> description_;
     static constexpr std::size_t DESCRIBED_ENTRY = 26;
+    // How many pairs of draws two frames' changed draws may be matched over (a few
+    // dozen draws on either side, a few microseconds); past that only draw by draw.
+    static constexpr std::size_t MATCHED_DRAWS = 4096;
     std::vector<PixelRect> boxes_;
     PixelRect boxOf(const glm::mat4& model, const glm::vec3& low, const glm::vec3& high) const;
     std::vector<Blended> blended_;

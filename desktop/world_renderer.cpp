@@ -235,6 +235,7 @@ void WorldRenderer::render(engine::World& world, const ViewMapping& mapping) {
 }
 
 bool WorldRenderer::drawOverBackdrop(int width, int height) {
+    redrawn_.reset();
     // More of the interface has stood still since it was kept (a window that came in
     // has stopped moving): drawn whole once, to keep those draws too.
     if (!backdropKept_ || interface_.sameDraws(lastInterface_) > backdropDraws_) return false;
@@ -251,6 +252,7 @@ bool WorldRenderer::drawOverBackdrop(int width, int height) {
         stillFrames_ = -3;
         return false;
     }
+    redrawn_ = changed;
     lastDescription_ = scene_.description();
     lastInterface_ = interface_.description();
     // Only the colour: the interface is drawn in front of any depth, and what moved

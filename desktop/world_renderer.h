@@ -70,6 +70,8 @@ public:
     bool skyCleared() const { return scene_.skyCleared(); }
     // Whether the last frame was drawn straight into the window.
     bool drewIntoWindow() const { return intoWindow_; }
+    // The box the last frame drew again over a kept backdrop; none when it drew whole.
+    std::optional<PixelRect> redrawnBox() const { return redrawn_; }
 
 private:
     void ensureFramebuffer(int width, int height);
@@ -129,6 +131,7 @@ private:
     int backdropWidth_ = 0;
     int backdropHeight_ = 0;
     bool backdropKept_ = false;
+    std::optional<PixelRect> redrawn_;
     int stillFrames_ = 0;  // in a row, each mostly like the one before
     long framesRendered_ = 0;
     static constexpr long FRAMES_WITHOUT_BACKDROP = 3;

@@ -416,6 +416,23 @@ TEST(Scene, AWarmedUpRendererDrawsTheSamePicture) {
     }
 }
 
+// What a renderer shows of the world in the test's window, and how many pixels of two
+// such pictures differ at all.
+Picture shownBy(desktop::WorldRenderer& renderer, engine::World& world) {
+    const desktop::ViewMapping mapping{
+        WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width, world.resolution().height};
+    renderer.render(world, mapping);
+    renderer.present();
+    return renderer.readPresented(view().width(), view().height());
+}
+
+long pixelsApart(const Picture& a, const Picture& b) {
+    long apart = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) apart += differs(a.at(x, y), b.at(x, y), 0);
+    return apart;
+}
+
 // A scene that stands still (a paused menu) in the game's own framebuffer (the lowered
 // picture of Android) is drawn once more, kept, and then copied in under whatever
 // moves; a scene that stands still but for a marker, with the interface drawn over it,
@@ -440,27 +457,48 @@ TEST(Scene, AStillSceneShownAgainLooksAsIfDrawnAnew) {
                     ++shops;
                 }
                 engine::World& world = onScreen.game().world();
-                desktop::ViewMapping mapping{
-                    WIDTH, HEIGHT, view().width(), view().height(), world.resolution().width, world.resolution().height};
-                auto show = [&](desktop::WorldRenderer& renderer) {
-                    renderer.render(world, mapping);
-                    renderer.present();
-                    return renderer.readPresented(view().width(), view().height());
-                };
                 desktop::WorldRenderer kept(desktop::Antialiasing::Off);
                 for (int frame = 1; frame <= 7; ++frame) {
                     onScreen.game().step(1);
-                    const Picture shown = show(kept);
+                    const Picture shown = shownBy(kept, world);
                     desktop::WorldRenderer anew(desktop::Antialiasing::Off);
-                    const Picture drawn = show(anew);
-                    long apart = 0;
-                    for (int y = 0; y < drawn.height; ++y)
-                        for (int x = 0; x < drawn.width; ++x) apart += differs(drawn.at(x, y), shown.at(x, y), 0);
-                    EXPECT_EQ(apart, 0) << system << ", level " << level << (shop ? ", shop" : ", menu") << ", frame "
+                    EXPECT_EQ(pixelsApart(shownBy(anew, world), shown), 0) << system << ", level " << level << (shop ? ", shop" : ", menu") << ", frame "
                                         << frame;
                 }
             }
     EXPECT_GT(shops, 0) << "no level opened its shop";
+}
+
+// A still scene kept as a backdrop, in which a model goes away and one drawn a few
+// draws after it moves: the draws between them are the same draws one place along, so
+// the frame is drawn again only in the box around the two, and it looks as a renderer
+// that draws everything anew shows it.
+TEST(Scene, AModelThatGoesRedrawsOnlyItsBoxOverTheBackdrop) {
+    for (const char* system : {"Linux", "Android 14"}) {
+        SCOPED_TRACE(system);
+        LevelOnScreen onScreen(7, system);  // mowing's menu, where nothing moves
+        engine::World& world = onScreen.game().world();
+        desktop::WorldRenderer kept(desktop::Antialiasing::Off);
+        for (int frame = 0; frame < 7; ++frame) shownBy(kept, world);
+        std::vector<platform::Object*> models;
+        world.tree().forEachRoot(
+            [&](const platform::Object& root) { collectModels(const_cast<platform::Object&>(root), models); });
+        ASSERT_GE(models.size(), 8u);
+        platform::Object& gone = *models[models.size() / 2];
+        platform::Object& moved = *models[models.size() / 2 + 3];
+        gone.setActive(false);
+        const platform::Vector3 at = moved.position();
+        moved.setPosition({at.x + 0.05f, at.y, at.z});
+
+        const Picture shown = shownBy(kept, world);
+        const auto box = kept.redrawnBox();
+        ASSERT_TRUE(box) << "drawn whole";
+        EXPECT_GT(std::int64_t(box->width) * box->height, 0);
+        EXPECT_LT(std::int64_t(box->width) * box->height * 4, std::int64_t(world.resolution().width) * world.resolution().height)
+            << "box " << box->x << "," << box->y << " " << box->width << "x" << box->height;
+        desktop::WorldRenderer anew(desktop::Antialiasing::Off);
+        EXPECT_EQ(pixelsApart(shownBy(anew, world), shown), 0);
+    }
 }
 
 // Where the ground fills the whole view, the sky is not cleared first; wherever it
