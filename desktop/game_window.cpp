@@ -18,6 +18,13 @@
 #include "platform/camera.h"
 #include "platform/ui.h"
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#include <SDL_ttf.h>
+
+#include "desktop/image_file.h"
+#include "engine/resource_store.h"
+#endif
+
 namespace desktop {
 
 namespace {
@@ -34,19 +41,58 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-// Whether the world draws anything but the sky: a camera or an interface canvas. The
-// boot scene, which only picks the level, has neither.
-bool hasPicture(engine::World& world) {
-    if (platform::mainCamera() != nullptr) return true;
-    bool found = false;
+// The first active object of the world's tree for which `wanted` holds, or none.
+const platform::Object* findActive(engine::World& world, const std::function<bool(const platform::Object&)>& wanted) {
+    const platform::Object* found = nullptr;
     std::function<void(const platform::Object&)> look = [&](const platform::Object& object) {
-        if (found || !object.activeSelf()) return;
-        if (object.getComponent<platform::Canvas>() != nullptr) found = true;
-        for (std::size_t i = 0; i < object.childCount() && !found; ++i) look(object.child(i));
+        if (found != nullptr || !object.activeSelf()) return;
+        if (wanted(object)) found = &object;
+        for (std::size_t i = 0; i < object.childCount() && found == nullptr; ++i) look(object.child(i));
     };
     world.tree().forEachRoot(look);
     return found;
 }
+
+// Whether the world draws anything but the sky: a camera or an interface canvas. The
+// boot scene, which only picks the level, has neither.
+bool hasPicture(engine::World& world) {
+    if (platform::mainCamera() != nullptr) return true;
+    return findActive(world, [](const platform::Object& object) {
+               return object.getComponent<platform::Canvas>() != nullptr;
+           }) != nullptr;
+}
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The page's WebAssembly is compiled a function at a time as it first runs, and the
+// first label and picture of a start pay for the font renderer's code and FreeType's
+// start (about 12 ms) and the PNG decoder's. One throwaway label and one of the
+// world's interface pictures, made before the WebGL context is asked for, pay that
+// while a browser just launched is still starting its GPU process; the renderer's
+// own labels and pictures are made as ever in the first frame.
+void warmUpDecoders(engine::World& world) {
+    if (TTF_Init() == 0) {
+        if (TTF_Font* font = TTF_OpenFont(CHORECHAMP_FONT_BOLD, 32)) {
+            TTF_SetFontOutline(font, 2);  // the outlined labels' stroker too
+            SDL_Surface* label = TTF_RenderUTF8_Blended_Wrapped(font, "Chore Champ", SDL_Color{255, 255, 255, 255}, 0);
+            SDL_Surface* pixels =
+                label != nullptr ? SDL_ConvertSurfaceFormat(label, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+            SDL_FreeSurface(pixels);
+            SDL_FreeSurface(label);
+            TTF_CloseFont(font);
+        }
+        TTF_Quit();
+    }
+    auto spriteFile = [](const platform::Object& object) -> const engine::SpriteResource* {
+        const auto* image = object.getComponent<platform::Image>();
+        return image != nullptr ? dynamic_cast<const engine::SpriteResource*>(image->sprite().get()) : nullptr;
+    };
+    if (const platform::Object* shown =
+            findActive(world, [&](const platform::Object& o) { return spriteFile(o) != nullptr; })) {
+        std::string error;  // a file that cannot be read is the renderer's to report
+        readPng(spriteFile(*shown)->file(), &error);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -114,6 +160,7 @@ std::string GameWindow::stepToFirstPicture() {
         if (stepped->stepped && hasPicture(*world_)) shownOnce_ = pictureDue_ = true;
     }
     if (renderer_) return {};
+    if (shownOnce_) warmUpDecoders(*world_);
     if (std::string why = window_->openContext(); !why.empty()) return why;
     startRenderer();
     return {};

@@ -73,8 +73,9 @@ public:
     // world through the frames before its first picture (the boot scene picks the
     // level, the level is built), then asks for the WebGL context and makes the
     // renderer; the next frame() draws that picture. None of those steps needs WebGL,
+    // nor do the first uses of the font renderer and the PNG decoder, made in between,
     // and a browser just launched is still starting its GPU process for about half a
-    // second, which a context asked for waits on: the steps shorten that wait instead
+    // second, which a context asked for waits on: that work shortens the wait instead
     // of following it. Empty, or why there is no context.
     std::string stepToFirstPicture();
 #endif
