@@ -42,16 +42,17 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         error = std::string("no canvas: ") + SDL_GetError();
         return nullptr;
     }
-    made->context_ = SDL_GL_CreateContext(made->window_);
-    if (made->context_ == nullptr) {
-        error = std::string("no WebGL2 context: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (std::string missing = loadGlFunctions(); !missing.empty()) {
-        error = missing;
-        return nullptr;
+    if (!options.contextLater) {
+        error = made->openContext();
+        if (!error.empty()) return nullptr;
     }
     return made;
+}
+
+std::string Window::openContext() {
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) return std::string("no WebGL2 context: ") + SDL_GetError();
+    return loadGlFunctions();
 }
 
 void Window::fitBackingStore(int gameWidth, int gameHeight) {

@@ -18,29 +18,81 @@
 #include "platform/camera.h"
 #include "platform/ui.h"
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#include <SDL_ttf.h>
+
+#include "desktop/image_file.h"
+#include "engine/resource_store.h"
+#endif
+
 namespace desktop {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The boot scene picks the level in its first frame and the level is built in the
+// second; a world without a picture after this many goes on stepping frame by frame.
+constexpr int FIRST_STEPS_AT_MOST = 10;
+#endif
+
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// The first active object of the world's tree for which `wanted` holds, or none.
+const platform::Object* findActive(engine::World& world, const std::function<bool(const platform::Object&)>& wanted) {
+    const platform::Object* found = nullptr;
+    std::function<void(const platform::Object&)> look = [&](const platform::Object& object) {
+        if (found != nullptr || !object.activeSelf()) return;
+        if (wanted(object)) found = &object;
+        for (std::size_t i = 0; i < object.childCount() && found == nullptr; ++i) look(object.child(i));
+    };
+    world.tree().forEachRoot(look);
+    return found;
 }
 
 // Whether the world draws anything but the sky: a camera or an interface canvas. The
 // boot scene, which only picks the level, has neither.
 bool hasPicture(engine::World& world) {
     if (platform::mainCamera() != nullptr) return true;
-    bool found = false;
-    std::function<void(const platform::Object&)> look = [&](const platform::Object& object) {
-        if (found || !object.activeSelf()) return;
-        if (object.getComponent<platform::Canvas>() != nullptr) found = true;
-        for (std::size_t i = 0; i < object.childCount() && !found; ++i) look(object.child(i));
-    };
-    world.tree().forEachRoot(look);
-    return found;
+    return findActive(world, [](const platform::Object& object) {
+               return object.getComponent<platform::Canvas>() != nullptr;
+           }) != nullptr;
 }
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The page's WebAssembly is compiled a function at a time as it first runs, and the
+// first label and picture of a start pay for the font renderer's code and FreeType's
+// start (about 12 ms) and the PNG decoder's. One throwaway label and one of the
+// world's interface pictures, made before the WebGL context is asked for, pay that
+// while a browser just launched is still starting its GPU process; the renderer's
+// own labels and pictures are made as ever in the first frame.
+void warmUpDecoders(engine::World& world) {
+    if (TTF_Init() == 0) {
+        if (TTF_Font* font = TTF_OpenFont(CHORECHAMP_FONT_BOLD, 32)) {
+            TTF_SetFontOutline(font, 2);  // the outlined labels' stroker too
+            SDL_Surface* label = TTF_RenderUTF8_Blended_Wrapped(font, "Chore Champ", SDL_Color{255, 255, 255, 255}, 0);
+            SDL_Surface* pixels =
+                label != nullptr ? SDL_ConvertSurfaceFormat(label, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+            SDL_FreeSurface(pixels);
+            SDL_FreeSurface(label);
+            TTF_CloseFont(font);
+        }
+        TTF_Quit();
+    }
+    auto spriteFile = [](const platform::Object& object) -> const engine::SpriteResource* {
+        const auto* image = object.getComponent<platform::Image>();
+        return image != nullptr ? dynamic_cast<const engine::SpriteResource*>(image->sprite().get()) : nullptr;
+    };
+    if (const platform::Object* shown =
+            findActive(world, [&](const platform::Object& o) { return spriteFile(o) != nullptr; })) {
+        std::string error;  // a file that cannot be read is the renderer's to report
+        readPng(spriteFile(*shown)->file(), &error);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -56,9 +108,13 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, const World
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     made->stopSignals_ = std::make_unique<engine::StopSignals>();
     made->session_ = std::make_unique<SdlSession>();
-    made->window_ = Window::open({options.windowWidth, options.windowHeight, options.offscreen, options.paced}, error);
+    Window::Options window{options.windowWidth, options.windowHeight, options.offscreen, options.paced};
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    window.contextLater = options.contextAfterFirstSteps;
+#endif
+    made->window_ = Window::open(window, error);
     if (!made->window_) return nullptr;
-    made->startRenderer();
+    if (!window.contextLater) made->startRenderer();
     const ScreenSize screen = gameScreenFor(made->window_->drawableWidth(), made->window_->drawableHeight());
     made->world_ = makeWorld(screen.width, screen.height);
     made->pointer_ = std::make_unique<PointerInput>();
@@ -94,6 +150,22 @@ void GameWindow::startRenderer() {
     renderer_->warmUp();
 #endif
 }
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+std::string GameWindow::stepToFirstPicture() {
+    for (int frames = 0; frames < FIRST_STEPS_AT_MOST && !shownOnce_; ++frames) {
+        Clock::time_point updated;
+        const std::optional<Frame> stepped = stepWorld({}, updated);
+        if (!stepped) break;
+        if (stepped->stepped && hasPicture(*world_)) shownOnce_ = pictureDue_ = true;
+    }
+    if (renderer_) return {};
+    if (shownOnce_) warmUpDecoders(*world_);
+    if (std::string why = window_->openContext(); !why.empty()) return why;
+    startRenderer();
+    return {};
+}
+#endif
 
 void GameWindow::finishRenderer() {
     if (!rendererStart_.joinable()) return;
@@ -176,6 +248,18 @@ void GameWindow::handleWindowEvent(std::uint8_t event) {
 }
 
 std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
+    // The picture the world's first steps left (stepToFirstPicture) is drawn first.
+    if (std::exchange(pictureDue_, false)) return showPicture(Frame{true, 0, 0}, Clock::now());
+    Clock::time_point updated;
+    const std::optional<Frame> stepped = stepWorld(replay, updated);
+    if (!stepped || !stepped->stepped) return stepped;
+    // Until the world shows something, nothing is drawn: the window stays as it opened.
+    if (!shownOnce_ && !hasPicture(*world_)) return stepped;
+    shownOnce_ = true;
+    return showPicture(*stepped, updated);
+}
+
+std::optional<GameWindow::Frame> GameWindow::stepWorld(const InputReplay& replay, Clock::time_point& updated) {
     auto mapping = [&] { return window_->mapping(world_->resolution().width, world_->resolution().height); };
     SDL_Event event;
     // Minimised, the game waits as a phone's does in the background, once it has heard
@@ -210,20 +294,20 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
     pauseToDeliver_.reset();
     const auto& events = world_->trace().events();
     if (audio_) audio_->follow(*world_, events);
-    const double now = secondsBetween(opened_, Clock::now());
-    if (options_.showHaptics) haptics_->notice(events, now);
+    steppedAt_ = secondsBetween(opened_, Clock::now());
+    if (options_.showHaptics) haptics_->notice(events, steppedAt_);
     if (options_.heard) options_.heard(events);
     // What this frame added has been heard; memory stays flat over a long session.
     world_->trace().clear();
-    const Clock::time_point updated = Clock::now();
+    updated = Clock::now();
+    return Frame{true, secondsBetween(start, updated), 0};
+}
 
-    // Until the world shows something, nothing is drawn: the window stays as it opened.
-    if (!shownOnce_ && !hasPicture(*world_)) return Frame{true, secondsBetween(start, updated), 0};
-    shownOnce_ = true;
+GameWindow::Frame GameWindow::showPicture(Frame frame, Clock::time_point updated) {
     finishRenderer();
     window_->fitBackingStore(world_->resolution().width, world_->resolution().height);
-    renderer_->render(*world_, mapping());
-    renderer_->present(options_.showHaptics ? haptics_->glowAt(now) : std::nullopt);
+    renderer_->render(*world_, window_->mapping(world_->resolution().width, world_->resolution().height));
+    renderer_->present(options_.showHaptics ? haptics_->glowAt(steppedAt_) : std::nullopt);
     if (options_.finishEachFrame) gl.Finish();  // llvmpipe draws when asked to finish
     const Clock::time_point rendered = Clock::now();
     window_->swap();
@@ -246,7 +330,8 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
         if (nextFrame_ < afterSwap - std::chrono::milliseconds(50)) nextFrame_ = afterSwap;
         if (nextFrame_ > afterSwap) std::this_thread::sleep_until(nextFrame_);
     }
-    return Frame{true, secondsBetween(start, updated), secondsBetween(updated, rendered)};
+    frame.renderSeconds = secondsBetween(updated, rendered);
+    return frame;
 }
 
 void GameWindow::sendMouse(platform::Vector2 gamePoint, bool held) {

@@ -56,6 +56,9 @@ public:
         // Hears each frame's events before they are let go (the browser's page sends
         // vibrations to the device and saves on to its storage from them).
         std::function<void(const std::vector<nlohmann::json>& events)> heard;
+        // On a page: the WebGL context is asked for only once the world has stepped to
+        // its first picture (stepToFirstPicture), not as the window opens.
+        bool contextAfterFirstSteps = false;
     };
 
     // None, with the reason in error, when no window opens. The world is made once the
@@ -65,6 +68,17 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // For a window opened with contextAfterFirstSteps, before its first frame: steps the
+    // world through the frames before its first picture (the boot scene picks the
+    // level, the level is built), then asks for the WebGL context and makes the
+    // renderer; the next frame() draws that picture. None of those steps needs WebGL,
+    // nor do the first uses of the font renderer and the PNG decoder, made in between,
+    // and a browser just launched is still starting its GPU process for about half a
+    // second, which a context asked for waits on: that work shortens the wait instead
+    // of following it. Empty, or why there is no context.
+    std::string stepToFirstPicture();
+#endif
     engine::World& world() { return *world_; }
     const Window& window() const { return *window_; }
     // The speakers: none before the first frame is on screen, and none without sound.
@@ -92,6 +106,11 @@ private:
     void handleWindowEvent(std::uint8_t event);
     // The game's screen from the window's drawable size (gameScreenFor).
     void followWindowSize();
+    // The two halves of a frame: the window's events read and the world stepped (none
+    // once the window is closed; not stepped while minimised), and its picture drawn
+    // and shown, the sound started after the first one.
+    std::optional<Frame> stepWorld(const InputReplay& replay, std::chrono::steady_clock::time_point& updated);
+    Frame showPicture(Frame frame, std::chrono::steady_clock::time_point updated);
     void startRenderer();
     void finishRenderer();
 
@@ -115,7 +134,9 @@ private:
     std::thread rendererStart_;
     std::future<void> rendererMade_;  // ready once the renderer exists (its warm-up goes on)
     std::exception_ptr rendererFailure_;
-    bool shownOnce_ = false;  // nothing is drawn until the world has something to show
+    bool shownOnce_ = false;   // nothing is drawn until the world has something to show
+    bool pictureDue_ = false;  // the world stepped to its first picture, not yet drawn
+    double steppedAt_ = 0;     // seconds since the window opened, at the last step: the glow's time
 
     std::chrono::steady_clock::time_point opened_;
     std::chrono::steady_clock::time_point nextFrame_;

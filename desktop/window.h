@@ -27,6 +27,9 @@ public:
         int height = 960;
         bool offscreen = false;
         bool vsync = true;
+        // In the browser: the WebGL context is asked for later, by openContext(). (A
+        // desktop window has its context from open().)
+        bool contextLater = false;
     };
     // None, with the reason in error, when SDL's video, the window or an OpenGL 3.3
     // core context cannot be had.
@@ -35,6 +38,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+#ifdef __EMSCRIPTEN__
+    // The canvas's WebGL2 context, for a window opened with contextLater: empty, or why
+    // there is none.
+    std::string openContext();
+#endif
     SDL_Window* sdl() const { return window_; }
     std::uint32_t id() const { return SDL_GetWindowID(window_); }
     // The window's sizes with the game's resolution, as input and presenting need.

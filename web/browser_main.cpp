@@ -1,10 +1,12 @@
 // The game in the browser: main() of chorechamp.js, started by the page (web/page.js)
 // once the content has arrived and the save folder is read back from IndexedDB. It
-// opens the desktop front end's GameWindow on the page's canvas and lets the browser's
-// animation frames drive it, at most 60 game frames a second. From each frame's events
-// it sends vibrations to navigator.vibrate (where the browser has it) and the SDK
-// stand-ins' calls to the console, and, after the save file was written, writes the
-// save folder back to IndexedDB.
+// opens the desktop front end's GameWindow on the page's canvas, steps the world to its
+// first picture before it asks for the WebGL context (a browser just launched is still
+// starting its GPU process, which the context waits on), and lets the browser's
+// animation frames drive it from then on, at most 60 game frames a second. From each
+// frame's events it sends vibrations to navigator.vibrate (where the browser has it)
+// and the SDK stand-ins' calls to the console, and, after the save file was written,
+// writes the save folder back to IndexedDB.
 //
 // The page passes what it knows as arguments:
 //   --os TEXT          the operating-system description made from the user agent
@@ -322,6 +324,7 @@ int main(int argc, char** argv) {
     web::page->settings = web::pageSettings(operatingSystem);
     options.paced = false;  // the animation frames pace it
     options.heard = web::hearFrame;
+    options.contextAfterFirstSteps = true;
     const desktop::WorldMaker makeWorld = [](int width, int height) {
         return makeWindowWorld(web::page->settings, web::page->scripts, width, height, "");
     };
@@ -332,6 +335,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     web::shownGame = web::page->game.get();
+    // The world's first frames step now, in the page's layout, and the WebGL context is
+    // asked for after them; the first animation frame draws the menu they built.
+    web::applyPageLayout();
+    error = web::page->game->stepToFirstPicture();
+    if (!error.empty()) {
+        web::reportFailure("the game cannot start: " + error);
+        return 1;
+    }
     web::page->nextFrameMs = emscripten_get_now();
     emscripten_set_main_loop(web::animationFrame, 0, false);
     return 0;
