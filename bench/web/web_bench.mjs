@@ -99,7 +99,7 @@ async function visits(address, logFile) {
   report('  first visit ', first, '500 ms');
   report('  repeat visit', second, '350 ms');
   console.log(`${runs} more fresh profiles, visited once the moment the browser is up:`);
-  report('  first visit ', launched, 'none: chromium\'s GPU process is still starting');
+  report('  first visit ', launched, '500 ms, with chromium\'s GPU process still starting');
 }
 
 async function frameTimes(address, width, height) {
