@@ -34,7 +34,10 @@ namespace {
 // faults and 10 ms of processor time, which on two cores kept the first picture 6-7 ms.
 // So a command that has made nothing yet starts itself once more with the tunable
 // set, which costs about 2 ms of that back. It goes on as it is where the kernel gives
-// no huge pages or the environment already says what to do.
+// no huge pages or the environment already says what to do. Every thread that
+// allocates has an arena of its own, and with huge pages each holds 2 MB at least:
+// some 25 threads took the game's own memory from 57 to 130 MB. Four arenas keep it at
+// 62, and the start and the frames as quick.
 bool mayUseHugePages() {
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     if (tunables != nullptr && std::strstr(tunables, "glibc.malloc.hugetlb") != nullptr) return false;
@@ -47,8 +50,9 @@ bool mayUseHugePages() {
 void startAgainWithHugePages(std::vector<char*>& argv) {
     if (!mayUseHugePages()) return;
     const char* tunables = std::getenv("GLIBC_TUNABLES");
-    const std::string value = (tunables != nullptr && *tunables != '\0' ? std::string(tunables) + ":" : std::string()) +
-                              "glibc.malloc.hugetlb=1";
+    const std::string given = tunables != nullptr ? tunables : "";
+    std::string value = (given.empty() ? "" : given + ":") + "glibc.malloc.hugetlb=1";
+    if (given.find("glibc.malloc.arena_max") == std::string::npos) value += ":glibc.malloc.arena_max=4";
     if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
     execv("/proc/self/exe", argv.data());
     // Not started again: this process goes on, with the allocator as it was.

@@ -495,9 +495,9 @@ std::vector<std::string> procEntries(pid_t pid, const char* file) {
 }
 
 // A window command starts itself once more, as the same process with the same command
-// line, with huge pages asked of the allocator where the kernel has them; one that was
-// told about huge pages is left as it was. (With more than one tunable the loader cuts
-// the list short where /proc shows it, so each case gives at most one.)
+// line, with huge pages (and few arenas) asked of the allocator where the kernel has
+// them, keeping the tunables it was given; one that was told about huge pages is left
+// as it was.
 TEST(WindowStart, AsksForHugePagesOnceAndKeepsWhatItWasGiven) {
     std::ifstream modeFile("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string mode;
@@ -508,7 +508,10 @@ TEST(WindowStart, AsksForHugePagesOnceAndKeepsWhatItWasGiven) {
         std::string seen;
     };
     const Case cases[] = {
-        {"", hugePages ? "glibc.malloc.hugetlb=1" : ""},
+        {"", hugePages ? "glibc.malloc.hugetlb=1:glibc.malloc.arena_max=4" : ""},
+        {"glibc.malloc.perturb=0",
+         hugePages ? "glibc.malloc.perturb=0:glibc.malloc.hugetlb=1:glibc.malloc.arena_max=4" : "glibc.malloc.perturb=0"},
+        {"glibc.malloc.arena_max=2", hugePages ? "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1" : "glibc.malloc.arena_max=2"},
         {"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0"},
     };
     for (const Case& c : cases) {
@@ -527,9 +530,15 @@ TEST(WindowStart, AsksForHugePagesOnceAndKeepsWhatItWasGiven) {
         ASSERT_EQ(::waitpid(game, nullptr, 0), game);
         ASSERT_FALSE(commandLine.empty()) << "the game did not start its window";
         EXPECT_EQ(std::vector<std::string>(commandLine.begin() + 1, commandLine.end()), arguments);
+        // The loader parses the list in place, ending each tunable with a NUL: in /proc
+        // those after the first follow as entries of their own.
         std::vector<std::string> tunables;
-        for (const std::string& entry : environment)
-            if (entry.starts_with("GLIBC_TUNABLES=")) tunables.push_back(entry.substr(15));
+        for (std::size_t i = 0; i < environment.size(); ++i) {
+            if (!environment[i].starts_with("GLIBC_TUNABLES=")) continue;
+            std::string list = environment[i].substr(15);
+            while (i + 1 < environment.size() && environment[i + 1].starts_with("glibc.")) list += ":" + environment[++i];
+            tunables.push_back(list);
+        }
         EXPECT_EQ(tunables, std::vector<std::string>{c.seen});
     }
 }
