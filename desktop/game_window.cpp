@@ -209,6 +209,10 @@ void GameWindow::pauseApplication(bool paused) {
     pauseToDeliver_ = paused;
 }
 
+ViewMapping GameWindow::viewMapping() const {
+    return window_->mapping(world_->resolution().width, world_->resolution().height);
+}
+
 void GameWindow::followWindowSize() {
     const ScreenSize screen = gameScreenFor(window_->drawableWidth(), window_->drawableHeight());
     world_->setScreen(screen.width, screen.height);
@@ -260,7 +264,6 @@ std::optional<GameWindow::Frame> GameWindow::frame(const InputReplay& replay) {
 }
 
 std::optional<GameWindow::Frame> GameWindow::stepWorld(const InputReplay& replay, Clock::time_point& updated) {
-    auto mapping = [&] { return window_->mapping(world_->resolution().width, world_->resolution().height); };
     SDL_Event event;
     // Minimised, the game waits as a phone's does in the background, once it has heard
     // that it went there.
@@ -277,7 +280,7 @@ std::optional<GameWindow::Frame> GameWindow::stepWorld(const InputReplay& replay
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id())
             handleWindowEvent(event.window.event);
         else
-            pointer_->handle(event, mapping());
+            pointer_->handle(event, viewMapping());
         if (waiting) break;
     }
     if (minimised_ && !pauseToDeliver_) return Frame{};
@@ -306,7 +309,7 @@ std::optional<GameWindow::Frame> GameWindow::stepWorld(const InputReplay& replay
 GameWindow::Frame GameWindow::showPicture(Frame frame, Clock::time_point updated) {
     finishRenderer();
     window_->fitBackingStore(world_->resolution().width, world_->resolution().height);
-    renderer_->render(*world_, window_->mapping(world_->resolution().width, world_->resolution().height));
+    renderer_->render(*world_, viewMapping());
     renderer_->present(options_.showHaptics ? haptics_->glowAt(steppedAt_) : std::nullopt);
     if (options_.finishEachFrame) gl.Finish();  // llvmpipe draws when asked to finish
     const Clock::time_point rendered = Clock::now();
@@ -335,8 +338,7 @@ GameWindow::Frame GameWindow::showPicture(Frame frame, Clock::time_point updated
 }
 
 void GameWindow::sendMouse(platform::Vector2 gamePoint, bool held) {
-    const ViewMapping mapping = window_->mapping(world_->resolution().width, world_->resolution().height);
-    const platform::Vector2 at = mapping.toWindow(gamePoint);
+    const platform::Vector2 at = viewMapping().toWindow(gamePoint);
     const int x = int(std::lround(at.x));
     const int y = int(std::lround(at.y));
     SDL_Event motion{};

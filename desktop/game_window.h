@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "desktop/antialiasing.h"
+#include "desktop/view_mapping.h"
 #include "engine/stop_signals.h"
 #include "engine/world.h"
 #include "platform/math.h"
@@ -106,6 +107,8 @@ private:
     void handleWindowEvent(std::uint8_t event);
     // The game's screen from the window's drawable size (gameScreenFor).
     void followWindowSize();
+    // Where the game's resolution lies in the window: for the pointer and the renderer.
+    ViewMapping viewMapping() const;
     // The two halves of a frame: the window's events read and the world stepped (none
     // once the window is closed; not stepped while minimised), and its picture drawn
     // and shown, the sound started after the first one.

@@ -44,10 +44,14 @@ void QuadPainter::drawPlain(const QuadRect& where, const float tint[4]) {
     // The textured quad drops the pixels it would leave all but clear; here that is all
     // of them or none.
     if (tint[3] < 0.004f) return;
-    if (!plainProgram_) plainProgram_ = std::make_unique<GlProgram>(PLAIN_SHADER);
+    if (!plainProgram_) {
+        plainProgram_ = std::make_unique<GlProgram>(PLAIN_SHADER);
+        plainRect_ = plainProgram_->uniform("rect");
+        plainTint_ = plainProgram_->uniform("tint");
+    }
     use(*plainProgram_);
-    gl.Uniform4f(plainProgram_->uniform("rect"), where.x, where.y, where.width, where.height);
-    gl.Uniform4f(plainProgram_->uniform("tint"), tint[0], tint[1], tint[2], tint[3]);
+    gl.Uniform4f(plainRect_, where.x, where.y, where.width, where.height);
+    gl.Uniform4f(plainTint_, tint[0], tint[1], tint[2], tint[3]);
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
 }
 

@@ -43,6 +43,7 @@ private:
     GlProgram* current_ = nullptr;
     glm::mat4 transform_{1.0f};
     GLint rect_ = -1, uvRect_ = -1, tint_ = -1;
+    GLint plainRect_ = -1, plainTint_ = -1;
     GLuint vertexArray_ = 0;
     GLuint buffer_ = 0;
 };

@@ -84,7 +84,6 @@ glm::mat4 worldMatrix(const platform::Object& object) {
            glm::scale(glm::mat4(1.0f), vec(object.lossyScale()));
 }
 
-
 // The faces of the box from `low` to `high` that a part's triangles fill whole, as bits
 // 2 * axis + side (side 1 the high face), for a part whose every corner is a corner of
 // the box (a ground slab, a crate); none otherwise. A face is filled when nine points
