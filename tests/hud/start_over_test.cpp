@@ -4,16 +4,22 @@
 // A run killed while it starts over leaves one whole save behind, old or new.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "core/save_format.h"
+#include "engine/durable_file.h"
 #include "tests/hud/hud_test_support.h"
 
 namespace {
@@ -86,6 +92,21 @@ TEST(StartOver, WritesANewPlayersSaveOnlyAfterTheConfirmationAndReopensLevelOne)
     EXPECT_EQ(chorechamp::Singleton::Instance()->currentAx, 0);
 }
 
+// Each save's flush of its temporary file takes a few milliseconds, as on a slow disk:
+// on a fast one, or with the page cache clean, a flush is over so soon that no kill
+// at a random moment lands inside a write.
+const engine::DurableFileCalls SLOW_DISK = {
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+    [](int fd) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        return ::fsync(fd);
+    },
+    [](int fd) { return ::close(fd); },
+    [](const char* from, const char* to) { return ::rename(from, to); },
+};
+
 // A run that starts over and plays on, again and again, killed at a random moment:
 // the file left is always one whole save, the old player's or the new one's.
 TEST(StartOver, AKillWhileStartingOverLeavesAWholeSave) {
@@ -99,6 +120,7 @@ TEST(StartOver, AKillWhileStartingOverLeavesAWholeSave) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ready[0]);
+            engine::setDurableFileCallsForTesting(&SLOW_DISK);
             testing_support::TestGame game(onHudContent(directory.path()));
             game.step(3);
             const char go = 'g';
